@@ -1,0 +1,27 @@
+// The figure cost: 42 summands added in a fixed order, times the faction multiplier, rounded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cost_amount.h"
+#include "figure_reading.h"
+#include "figure_record.h"
+
+namespace figcalc {
+
+inline constexpr int kSummandCount = 42;
+
+// Summand number n (1..42) of the sum, in the order of addition.
+double Summand(const FigureReading& figure, int number);
+
+// The sum of the 42 summands, left to right, times FactionMultiplier; not rounded.
+double RawTotal(const FigureReading& figure);
+
+// The cost of the figure as it is now, rounded to cents; 0 when any step fails.
+CostAmount FigureCost(const FigureRecord& figure);
+
+// AmountText(FigureCost(figure)): what the cost display shows.
+std::string FigureCostText(const FigureRecord& figure, std::string_view decimalSeparator);
+
+}  // namespace figcalc

@@ -1,0 +1,56 @@
+// The numbers of a figure record, read once at the start of a cost computation.
+//
+// Every term of the cost reads cells, codes and options; reading each text once into this
+// snapshot (rather than once per term) keeps a recompute far below a keystroke's time while
+// still seeing the record exactly as it is at the moment of computing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "figure_record.h"
+
+namespace figcalc {
+
+// Codes are positions in a row's special-ability list: 0 (none) to 10.
+inline constexpr int kHighestAbilityCode = 10;
+
+class FigureReading {
+  public:
+    // Reads every cell of the figure. The reading has failed when a value text or code text
+    // holds a number beyond the double range; a failed reading must not be priced.
+    explicit FigureReading(const FigureRecord& figure);
+    bool Failed() const { return failed_; }
+
+    // click is 1..12.
+    double CellValue(StatRow row, int click) const { return values_[Index(row)][click - 1]; }
+    double AbilityCode(StatRow row, int click) const { return codes_[Index(row)][click - 1]; }
+    bool Bears(StatRow row, int click, int code) const { return AbilityCode(row, click) == code; }
+
+    // Clicks 2..12 bearing the code count 1 each, click 1 counts 2; code is 1..10.
+    double WeightedAbilityCount(StatRow row, int code) const {
+        return weightedCounts_[Index(row)][code];  // exact as a double
+    }
+
+    int OptionPosition(FigureOption option) const { return options_[static_cast<int>(option)]; }
+
+    // The Arrows entry's text read as a number (no selection reads 0).
+    double ArrowsValue() const { return arrowsValue_; }
+
+  private:
+    static constexpr int Index(StatRow row) { return static_cast<int>(row); }
+
+    // The constructor writes every value and code before anything can read them, so they are
+    // left uninitialised rather than cleared first: clearing them would cost a tenth of a
+    // whole cost computation. A failed reading is never priced.
+    using RowNumbers = std::array<double, kClickCount>;
+    std::array<RowNumbers, kStatRowCount> values_;
+    std::array<RowNumbers, kStatRowCount> codes_;
+    // Whole counts 0..13, turned into doubles when read.
+    std::array<std::array<std::uint8_t, kHighestAbilityCode + 1>, kStatRowCount> weightedCounts_{};
+    std::array<int, kFigureOptionCount> options_{};
+    double arrowsValue_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace figcalc

@@ -1,0 +1,69 @@
+// The figure being priced: its combat dial and its five option selections, as the texts and
+// list positions the window holds, plus the read operations the cost engine uses on it.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace figcalc {
+
+// The four stat rows of the dial, top to bottom. The numeric value of each is the row's
+// stat number (0..3), which also indexes every per-row table.
+enum class StatRow { Speed = 0, Attack = 1, Defense = 2, Damage = 3 };
+inline constexpr int kStatRowCount = 4;
+inline constexpr std::array<StatRow, kStatRowCount> kStatRows = {StatRow::Speed, StatRow::Attack,
+                                                                 StatRow::Defense, StatRow::Damage};
+
+// Clicks are numbered 1..12 in everything that reads or prices the dial.
+inline constexpr int kClickCount = 12;
+
+// The five figure options; the numeric value indexes FigureRecord::options.
+enum class FigureOption { Faction = 0, Cavalry = 1, Arrows = 2, Arc = 3, Range = 4 };
+inline constexpr int kFigureOptionCount = 5;
+
+// A list position meaning "nothing selected"; only seen before the first reset.
+inline constexpr int kNoSelection = -1;
+
+// One cell of the dial: the text it shows, and its ability code as decimal text.
+struct DialCell {
+    std::string valueText = "0";
+    std::string codeText = "0";
+
+    bool operator==(const DialCell&) const = default;
+};
+
+struct FigureRecord {
+    std::array<std::array<DialCell, kClickCount>, kStatRowCount> dial{};
+    std::array<int, kFigureOptionCount> options{kNoSelection, kNoSelection, kNoSelection,
+                                                kNoSelection, kNoSelection};
+
+    // click is 1..12.
+    DialCell& Cell(StatRow row, int click) { return dial[static_cast<int>(row)][click - 1]; }
+    const DialCell& Cell(StatRow row, int click) const {
+        return dial[static_cast<int>(row)][click - 1];
+    }
+    int& Option(FigureOption option) { return options[static_cast<int>(option)]; }
+    int Option(FigureOption option) const { return options[static_cast<int>(option)]; }
+
+    bool operator==(const FigureRecord&) const = default;
+};
+
+// The record as the first reset leaves it: every option at position 0, every cell "0"/"0".
+FigureRecord StartFigure();
+
+// Read operations. Each reads the record as it is at the moment of the call. A read that
+// returns no value has failed (a number beyond the double range), which fails the caller.
+std::optional<double> CellValue(const FigureRecord& figure, StatRow row, int click);
+std::optional<double> AbilityCode(const FigureRecord& figure, StatRow row, int click);
+
+// Clicks 2..12 of the row bearing the code count 1 each, click 1 counts 2: 0..13.
+std::optional<double> WeightedAbilityCount(const FigureRecord& figure, StatRow row, double code);
+
+int OptionPosition(const FigureRecord& figure, FigureOption option);
+
+// The selected entry's text; empty when nothing (or no existing entry) is selected.
+std::string_view OptionText(const FigureRecord& figure, FigureOption option);
+
+}  // namespace figcalc

@@ -1,0 +1,50 @@
+// A start figure changed in a line or two, so that each test case shows only what matters.
+#pragma once
+
+#include <string>
+
+#include "figure_record.h"
+
+namespace figcalc::testing_support {
+
+class FigureBuilder {
+  public:
+    FigureBuilder& Value(StatRow row, int click, std::string text) {
+        figure_.Cell(row, click).valueText = std::move(text);
+        return *this;
+    }
+    FigureBuilder& Values(StatRow row, const std::string& text) {
+        for (int click = 1; click <= kClickCount; ++click)
+            Value(row, click, text);
+        return *this;
+    }
+    FigureBuilder& Code(StatRow row, int click, int code) {
+        figure_.Cell(row, click).codeText = std::to_string(code);
+        return *this;
+    }
+    FigureBuilder& Codes(StatRow row, int code) {
+        for (int click = 1; click <= kClickCount; ++click)
+            Code(row, click, code);
+        return *this;
+    }
+    FigureBuilder& Option(FigureOption option, int position) {
+        figure_.Option(option) = position;
+        return *this;
+    }
+    FigureBuilder& CodeText(StatRow row, int click, std::string text) {
+        figure_.Cell(row, click).codeText = std::move(text);
+        return *this;
+    }
+
+    const FigureRecord& Build() const { return figure_; }
+    operator const FigureRecord&() const { return figure_; }
+
+  private:
+    FigureRecord figure_ = StartFigure();
+};
+
+inline FigureBuilder Figure() {
+    return {};
+}
+
+}  // namespace figcalc::testing_support

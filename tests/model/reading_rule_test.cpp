@@ -1,0 +1,132 @@
+#include "reading_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace figcalc {
+namespace {
+
+struct ReadCase {
+    std::string text;
+    double expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << '"' << (c.text.size() > 40 ? c.text.substr(0, 40) + "..." : c.text) << '"';
+}
+
+// Compares bit for bit, so -0 and +0 are told apart.
+void ExpectReads(const std::string& text, double expected) {
+    const std::optional<double> value = ReadNumber(text);
+    ASSERT_TRUE(value.has_value()) << "text failed to read";
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected))
+        << "read " << *value << " (" << std::hexfloat << *value << "), expected " << expected;
+}
+
+class ReadsAs : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadsAs, Value) {
+    ExpectReads(GetParam().text, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainNumbers, ReadsAs,
+                         testing::Values(ReadCase{"", 0}, ReadCase{"0", 0}, ReadCase{"007", 7},
+                                         ReadCase{"12", 12}, ReadCase{"+5", 5}, ReadCase{"-5", -5},
+                                         ReadCase{"-0", -0.0}, ReadCase{"1.5", 1.5},
+                                         ReadCase{".5", 0.5}, ReadCase{"1.", 1},
+                                         ReadCase{"0.1", 0.1},
+                                         ReadCase{"123456789012345", 123456789012345.0},
+                                         ReadCase{"1234567890123456789", 1234567890123456789.0}));
+
+INSTANTIATE_TEST_SUITE_P(Blanks, ReadsAs,
+                         testing::Values(ReadCase{" 1 2", 12}, ReadCase{"\t1\n2", 12},
+                                         ReadCase{"  - 5", -5}, ReadCase{"1 . 5", 1.5},
+                                         ReadCase{"1 E 3", 1000}, ReadCase{"1e - 2", 0.01},
+                                         ReadCase{"1e+ 2 1", 1e21}, ReadCase{"   ", 0},
+                                         ReadCase{"\r1", 0}, ReadCase{"1\r2", 1}));
+
+INSTANTIATE_TEST_SUITE_P(WhereReadingStops, ReadsAs,
+                         testing::Values(ReadCase{"12abc", 12}, ReadCase{"abc", 0},
+                                         ReadCase{"1,5", 1}, ReadCase{"1.2.3", 1.2},
+                                         ReadCase{"--1", 0}, ReadCase{"+-1", 0}, ReadCase{"+", 0},
+                                         ReadCase{"-", 0}, ReadCase{".", 0}, ReadCase{"-.", 0},
+                                         ReadCase{"1+2", 1}, ReadCase{"0x10", 0},
+                                         ReadCase{"1d3", 1}, ReadCase{"inf", 0}, ReadCase{"nan", 0},
+                                         ReadCase{"-inf", 0}, ReadCase{"\xC2\xB9", 0},
+                                         ReadCase{"5\xD9\xA3", 5}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Exponents, ReadsAs,
+    testing::Values(ReadCase{"1E3", 1000}, ReadCase{"1e3", 1000}, ReadCase{"1e-3", 0.001},
+                    ReadCase{"1E+3", 1000}, ReadCase{"1E", 1}, ReadCase{"1E+", 1},
+                    ReadCase{"1e-", 1}, ReadCase{"1Ex", 1}, ReadCase{"1e3e4", 1000},
+                    ReadCase{"1e3.5", 1000}, ReadCase{".e5", 0}, ReadCase{"e5", 0},
+                    ReadCase{"2.5e-1", 0.25}, ReadCase{"0e999999999999999999999", 0},
+                    ReadCase{"0.0000000000000000000000001e25", 1}, ReadCase{"1e22", 1e22},
+                    ReadCase{"1e23", 1e23}, ReadCase{"123456789e-30", 123456789e-30}));
+
+// Correct rounding where a naive digit-by-digit conversion goes wrong.
+INSTANTIATE_TEST_SUITE_P(
+    CorrectRounding, ReadsAs,
+    testing::Values(
+        // 2^53 + 1 lies halfway between two doubles: ties to even.
+        ReadCase{"9007199254740993", 9007199254740992.0},
+        // A non-zero digit a thousand places on tips the halfway case up; zeros alone do not.
+        ReadCase{"9007199254740993." + std::string(1000, '0') + "1", 9007199254740994.0},
+        ReadCase{"9007199254740993." + std::string(1000, '0'), 9007199254740992.0},
+        ReadCase{std::string(5000, '0') + "7", 7},
+        ReadCase{"0." + std::string(300, '0') + "1", 1e-301},
+        ReadCase{"2.2250738585072011e-308", 2.2250738585072011e-308}, ReadCase{"0.1e1", 1},
+        ReadCase{"3.0000000000000001", 3}));
+
+INSTANTIATE_TEST_SUITE_P(
+    RangeLimits, ReadsAs,
+    testing::Values(ReadCase{"1.7976931348623157e308", std::numeric_limits<double>::max()},
+                    // Still rounds down to the largest double, not up to infinity.
+                    ReadCase{"1.7976931348623158e308", std::numeric_limits<double>::max()},
+                    ReadCase{"4.9e-324", std::numeric_limits<double>::denorm_min()},
+                    ReadCase{"1e-310", 1e-310}, ReadCase{"1e-400", 0}, ReadCase{"-1e-400", -0.0},
+                    ReadCase{"2e-324", 0}, ReadCase{"1e-99999999999999999999999", 0},
+                    ReadCase{"0." + std::string(400, '0') + "1", 0}));
+
+TEST(ReadNumber, FailsBeyondTheDoubleRange) {
+    for (const std::string& text :
+         {std::string("1e309"), std::string("-1e309"), std::string("1.8e308"),
+          std::string("1.7976931348623159e308"), std::string(400, '9'),
+          std::string("1e99999999999999999999"), std::string("1") + std::string(309, '0'),
+          std::string(" 1 e 4 0 0")}) {
+        EXPECT_FALSE(ReadNumber(text).has_value()) << text.substr(0, 30);
+    }
+}
+
+TEST(ReadNumber, TakesLongTextsWhole) {
+    // Megabyte texts: the digits of a number that does not fit, and blanks around a small one.
+    EXPECT_FALSE(ReadNumber(std::string(1'000'000, '1')).has_value());
+    EXPECT_EQ(ReadNumber(std::string(1'000'000, ' ') + "42" + std::string(1'000'000, ' ')), 42.0);
+    EXPECT_EQ(ReadNumber("0." + std::string(1'000'000, '0')), 0.0);
+    EXPECT_EQ(ReadNumber("5e" + std::string(1'000'000, '0')), 5.0);
+}
+
+TEST(ReadNumber, IgnoresTheProcessLocale) {
+    // The comma-decimal locale comes from the build tree's locale folder (see tests/CMakeLists).
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no comma-decimal locale could be loaded";
+    }
+    EXPECT_EQ(ReadNumber("1.5"), 1.5);
+    EXPECT_EQ(ReadNumber("1,5"), 1.0);
+    EXPECT_EQ(ReadNumber("2.5e-1"), 0.25);
+    EXPECT_EQ(ReadNumber("1." + std::string(30, '5')), 1.5555555555555556);
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+}  // namespace
+}  // namespace figcalc
