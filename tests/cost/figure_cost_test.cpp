@@ -115,6 +115,18 @@ TEST(FigureCost, EveryFailureCostsZero) {
               "922337203685477");
 }
 
+TEST(FigureCost, AddsTheSummandsLeftToRight) {
+    // Summand 1 is 10^15, summand 2 is 1.8 and summand 3 is -10^15. Added in order, 10^15 + 1.8
+    // rounds to 10^15 + 1.75 (doubles there are 0.125 apart), leaving 1.75; any order that
+    // cancels the large terms first leaves 1.8.
+    const FigureRecord figure = Figure()
+                                    .Value(kSpeed, 1, "12000000000000000")
+                                    .Value(kAttack, 1, "9")
+                                    .Value(kDamage, 1, "3")
+                                    .Value(kDefense, 1, "-8500000000000000");
+    EXPECT_EQ(FigureCostText(figure, "."), "1.75");
+}
+
 TEST(FigureCost, TextUsesTheCallersSeparator) {
     EXPECT_EQ(FigureCostText(Figure().Values(kSpeed, "10").Option(kFaction, 6), ","), "9,2");
 }

@@ -1,0 +1,77 @@
+// Drives a calculator window the way a person does, through real key and mouse events, and
+// reads back what the window shows.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "calculator_window.h"
+#include "dial_cell_edit.h"
+#include "figure_cost.h"
+
+namespace figcalc::ui::testing_support {
+
+class WindowDriver {
+  public:
+    WindowDriver() : window_(std::make_unique<frmFigCalc>()) {
+        window_->ShowCentred();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    frmFigCalc& window() { return *window_; }
+
+    template <typename Widget = QWidget>
+    Widget* Find(const QString& name) const {
+        auto* widget = window_->findChild<Widget*>(name);
+        if (widget == nullptr) qFatal("no widget named %s", qPrintable(name));
+        return widget;
+    }
+    QComboBox* List(const char* name) const { return Find<QComboBox>(QLatin1String(name)); }
+    DialCellEdit* Cell(const char* row, int index) const {
+        return Find<DialCellEdit>(QStringLiteral("%1(%2)").arg(QLatin1String(row)).arg(index));
+    }
+    QString Cost() const { return Find<QLabel>(QStringLiteral("lblCost"))->text(); }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    QString FocusedName() const { return Focused() ? Focused()->objectName() : QString(); }
+
+    // What the cost label must show for the figure the widgets hold now.
+    std::string EngineCost() const { return FigureCostText(window_->CurrentFigure(), "."); }
+
+    // Keys go to whatever has the focus, as they do from a keyboard.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Focused(), key, modifiers);
+    }
+    void Type(const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(Focused(), c.toLatin1());
+    }
+    void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(widget, button, Qt::NoModifier, widget->rect().center());
+    }
+
+    // Enters a cell with the mouse and types its new value over the selected text.
+    void Enter(const char* row, int index, const QString& value) {
+        Click(Cell(row, index));
+        Type(value);
+    }
+    // From the focused cell: Space to its row's list, then the arrow keys to `position`.
+    void ChooseAbility(int position) {
+        Press(Qt::Key_Space);
+        auto* list = qobject_cast<QComboBox*>(Focused());
+        QVERIFY(list != nullptr);
+        while (list->currentIndex() < position)
+            Press(Qt::Key_Down);
+        while (list->currentIndex() > position)
+            Press(Qt::Key_Up);
+    }
+
+  private:
+    std::unique_ptr<frmFigCalc> window_;
+};
+
+}  // namespace figcalc::ui::testing_support

@@ -1,0 +1,19 @@
+#include "ability_list.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+
+namespace figcalc::ui {
+
+void AbilityList::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // The widget taking the focus decides, not the event's reason: while the list's popup is
+    // open the focus moves into it and back in ways that differ between platforms, and the
+    // popup is part of the list. A focus that goes to another program does not leave it either.
+    const QWidget* to = QApplication::focusWidget();
+    const bool ownPopup = to != nullptr && (to == view() || view()->isAncestorOf(to));
+    if (to != nullptr && !ownPopup && to != this && to->window() == window()) emit left();
+}
+
+}  // namespace figcalc::ui

@@ -1,0 +1,29 @@
+// A row's special-ability list: it serves one target cell of its row at a time.
+#pragma once
+
+#include <QComboBox>
+
+namespace figcalc::ui {
+
+class AbilityList : public QComboBox {
+    Q_OBJECT
+
+  public:
+    explicit AbilityList(QWidget* parent = nullptr) : QComboBox(parent) {}
+
+    // Index 0..11 of the cell of its row that a choice marks.
+    int targetCell() const { return targetCell_; }
+    void setTargetCell(int index) { targetCell_ = index; }
+
+  signals:
+    // The keyboard focus moved from the list to another widget of its window.
+    void left();
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    int targetCell_ = 0;
+};
+
+}  // namespace figcalc::ui

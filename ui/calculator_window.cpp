@@ -1,0 +1,361 @@
+#include "calculator_window.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "ability_colours.h"
+#include "ability_list.h"
+#include "catalogues.h"
+#include "dial_cell_edit.h"
+#include "figure_cost.h"
+#include "reading_rule.h"
+#include "shape_widget.h"
+#include "window_layout.h"
+
+namespace figcalc::ui {
+namespace {
+
+constexpr const char* kCaption = "TLR Figure Cost Calculator";
+
+// Light yellow behind the cost display.
+const QColor kCostBackground(255, 255, 192);
+
+// The labels' face, with metric-compatible stand-ins for desktops that lack it.
+QFont LabelFont(qreal pointSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+const char* RowName(StatRow row) {
+    switch (row) {
+        case StatRow::Speed:
+            return "Speed";
+        case StatRow::Attack:
+            return "Attack";
+        case StatRow::Defense:
+            return "Defense";
+        case StatRow::Damage:
+            return "Damage";
+    }
+    return "";
+}
+
+QComboBox* NewList(QWidget* parent, const char* name, std::span<const std::string_view> entries) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setEditable(false);
+    for (std::string_view entry : entries) {
+        list->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    }
+    list->setCurrentIndex(-1);  // nothing selected until the first reset
+    return list;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+}  // namespace
+
+frmFigCalc::frmFigCalc(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      decimalSeparator_(QLocale().decimalPoint().toStdString()) {
+    setObjectName(QStringLiteral("frmFigCalc"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/figcalc/icon-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/figcalc/icon-32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+    setFont(LabelFont(8.25, false));
+    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+
+    CreateCostDisplay();  // first, so the yellow rectangle lies behind its labels
+    CreateOptionLists();
+    CreateDial();
+    CreateAbilityLists();
+    CreateButtons();
+    ApplyLayout(this, MainWindowLayout());
+    ApplyFontsAndSizes();
+    SetTabOrder();
+    ConnectHandlers();
+
+    // What the window's Load does, once, before it is first shown.
+    ResetFigure();
+    cboFaction->setFocus();
+}
+
+void frmFigCalc::CreateOptionLists() {
+    const struct {
+        QComboBox** list;
+        const char* name;
+        FigureOption option;
+        const char* label;
+    } lists[] = {
+        {&cboFaction, "cboFaction", FigureOption::Faction, "Label5"},
+        {&cboRange, "cboRange", FigureOption::Range, "Label1"},
+        {&cboCavalry, "cboCavalry", FigureOption::Cavalry, "Label4"},
+        {&cboArrows, "cboArrows", FigureOption::Arrows, "Label3"},
+        {&cboArc, "cboArc", FigureOption::Arc, "Label2"},
+    };
+    for (const auto& entry : lists) {
+        QLabel* label = NewLabel(this, entry.label);
+        *entry.list = NewList(this, entry.name, OptionEntries(entry.option));
+        // A screen reader reads a drop-down's current entry as its name; the label says which
+        // option it is.
+        label->setBuddy(*entry.list);
+    }
+}
+
+void frmFigCalc::CreateDial() {
+    for (int index = 0; index < kClickCount; ++index) {
+        QLabel* number = NewLabel(this, "");
+        number->setObjectName(ArrayElementName("Label10", index));
+        number->setText(QString::number(index + 1));
+        number->setAlignment(Qt::AlignCenter);
+    }
+    const char* rowLabels[] = {"Label6", "Label7", "Label8", "Label9"};
+    for (StatRow row : kStatRows) {
+        NewLabel(this, rowLabels[static_cast<int>(row)]);
+        const char* arrayName = row == StatRow::Speed     ? "txtSpeed"
+                                : row == StatRow::Attack  ? "txtAttack"
+                                : row == StatRow::Defense ? "txtDefense"
+                                                          : "txtDamage";
+        for (int index = 0; index < kClickCount; ++index) {
+            auto* cell = new DialCellEdit(this);
+            cell->setObjectName(ArrayElementName(arrayName, index));
+            cell->setAccessibleName(
+                QStringLiteral("%1, click %2").arg(QLatin1String(RowName(row))).arg(index + 1));
+            Row(row)[static_cast<std::size_t>(index)] = cell;
+        }
+    }
+}
+
+void frmFigCalc::CreateAbilityLists() {
+    NewLabel(this, "Label13");
+    const struct {
+        AbilityList** list;
+        const char* name;
+        StatRow row;
+    } lists[] = {
+        {&cboSpeedSA, "cboSpeedSA", StatRow::Speed},
+        {&cboAttackSA, "cboAttackSA", StatRow::Attack},
+        {&cboDefenseSA, "cboDefenseSA", StatRow::Defense},
+        {&cboDamageSA, "cboDamageSA", StatRow::Damage},
+    };
+    for (const auto& entry : lists) {
+        auto* list = new AbilityList(this);
+        list->setObjectName(QLatin1String(entry.name));
+        for (std::string_view ability : SpecialAbilities(entry.row)) {
+            list->addItem(
+                QString::fromUtf8(ability.data(), static_cast<qsizetype>(ability.size())));
+        }
+        list->setCurrentIndex(-1);
+        list->setEnabled(false);  // until a cell of its row is entered
+        list->setAccessibleDescription(
+            QStringLiteral("%1 special ability").arg(QLatin1String(RowName(entry.row))));
+        *entry.list = list;
+    }
+}
+
+void frmFigCalc::CreateCostDisplay() {
+    ShapeWidget::Filled(this, kCostBackground)->setObjectName(QStringLiteral("Shape1"));
+    QLabel* heading = NewLabel(this, "Label11");
+    heading->setAlignment(Qt::AlignCenter);
+    lblCost = NewLabel(this, "lblCost");
+    lblCost->setAlignment(Qt::AlignCenter);
+    // Its text is its name for a screen reader; the description says what the number is.
+    lblCost->setAccessibleDescription(QStringLiteral("Figure Cost"));
+}
+
+void frmFigCalc::CreateButtons() {
+    cmdReset = new QPushButton(this);
+    cmdReset->setObjectName(QStringLiteral("cmdReset"));
+    cmdAbout = new QPushButton(this);
+    cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
+    for (QPushButton* button : {cmdReset, cmdAbout})
+        button->setAutoDefault(false);
+}
+
+void frmFigCalc::ApplyFontsAndSizes() {
+    const QFont labelFont = LabelFont(8.25, true);
+    const QFont costFont = LabelFont(12, true);
+    const char* sizedToText[] = {"Label5", "Label1", "Label4", "Label3",  "Label2", "Label6",
+                                 "Label7", "Label8", "Label9", "Label13", "Label11"};
+    for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        label->setFont(label == lblCost ? costFont : labelFont);
+    }
+    for (const char* name : sizedToText) {
+        findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)->adjustSize();
+    }
+}
+
+void frmFigCalc::SetTabOrder() {
+    QList<QWidget*> order = {cboFaction, cboRange, cboCavalry, cboArrows, cboArc};
+    for (int index = 0; index < kClickCount; ++index) {
+        for (StatRow row : kStatRows)
+            order.append(Row(row)[static_cast<std::size_t>(index)]);
+    }
+    order.append({cboSpeedSA, cboAttackSA, cboDefenseSA, cboDamageSA, cmdReset, cmdAbout});
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmFigCalc::ConnectHandlers() {
+    for (QComboBox* list : {cboFaction, cboRange, cboCavalry, cboArrows, cboArc}) {
+        connect(list, &QComboBox::currentIndexChanged, this, &frmFigCalc::RecomputeCost);
+    }
+    for (StatRow row : kStatRows) {
+        AbilityList* list = AbilityListOf(row);
+        for (int index = 0; index < kClickCount; ++index) {
+            DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
+            connect(cell, &DialCellEdit::entered, this,
+                    [this, row, index] { ArmAbilityList(row, index); });
+            connect(cell, &DialCellEdit::spacePressed, list,
+                    [list] { list->setFocus(Qt::OtherFocusReason); });
+            connect(cell, &DialCellEdit::left, this, [this, cell] { LeaveCell(cell); });
+            connect(cell, &QLineEdit::textChanged, this, &frmFigCalc::RecomputeCost);
+        }
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, row](int position) { MarkAbility(row, position); });
+        connect(list, &AbilityList::left, list, [list] { list->setEnabled(false); });
+    }
+    connect(cmdReset, &QPushButton::clicked, this, &frmFigCalc::ResetFigure);
+}
+
+FigureRecord frmFigCalc::CurrentFigure() const {
+    FigureRecord figure;
+    for (StatRow row : kStatRows) {
+        for (int click = 1; click <= kClickCount; ++click) {
+            const DialCellEdit* cell = Row(row)[static_cast<std::size_t>(click - 1)];
+            DialCell& record = figure.Cell(row, click);
+            record.valueText = cell->text().toStdString();
+            record.codeText = cell->codeText();
+        }
+    }
+    figure.Option(FigureOption::Faction) = cboFaction->currentIndex();
+    figure.Option(FigureOption::Cavalry) = cboCavalry->currentIndex();
+    figure.Option(FigureOption::Arrows) = cboArrows->currentIndex();
+    figure.Option(FigureOption::Arc) = cboArc->currentIndex();
+    figure.Option(FigureOption::Range) = cboRange->currentIndex();
+    return figure;
+}
+
+void frmFigCalc::RecomputeCost() {
+    if (resetting_) return;
+    lblCost->setText(QString::fromStdString(FigureCostText(CurrentFigure(), decimalSeparator_)));
+    lblCost->adjustSize();  // grows and shrinks to the right; the left edge stays
+}
+
+void frmFigCalc::ResetFigure() {
+    resetting_ = true;
+    for (QComboBox* list :
+         {cboFaction, cboRange, cboCavalry, cboArrows, cboArc, static_cast<QComboBox*>(cboSpeedSA),
+          static_cast<QComboBox*>(cboAttackSA), static_cast<QComboBox*>(cboDefenseSA),
+          static_cast<QComboBox*>(cboDamageSA)}) {
+        list->setCurrentIndex(0);
+    }
+    lblCost->setText(QStringLiteral("0"));
+    lblCost->adjustSize();
+    for (int index = 0; index < kClickCount; ++index) {
+        for (StatRow row : kStatRows) {
+            DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
+            cell->setText(QStringLiteral("0"));
+            cell->setCodeText("0");
+            cell->setColours(Qt::white, Qt::black);
+            cell->setBold(false);
+        }
+    }
+    resetting_ = false;
+}
+
+void frmFigCalc::ApplyAbilityColours(int statNumber, int cellIndex, int code) {
+    CellColours colours;
+    if (cellIndex < 0 || cellIndex >= kClickCount || !AbilityColours(statNumber, code, colours)) {
+        return;
+    }
+    Row(static_cast<StatRow>(statNumber))[static_cast<std::size_t>(cellIndex)]->setColours(
+        colours.back, colours.fore);
+}
+
+void frmFigCalc::ShowCentred() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+    }
+    show();
+}
+
+DialRow& frmFigCalc::Row(StatRow row) {
+    switch (row) {
+        case StatRow::Speed:
+            return txtSpeed;
+        case StatRow::Attack:
+            return txtAttack;
+        case StatRow::Defense:
+            return txtDefense;
+        case StatRow::Damage:
+            return txtDamage;
+    }
+    return txtSpeed;
+}
+
+const DialRow& frmFigCalc::Row(StatRow row) const {
+    return const_cast<frmFigCalc*>(this)->Row(row);
+}
+
+AbilityList* frmFigCalc::AbilityListOf(StatRow row) const {
+    switch (row) {
+        case StatRow::Speed:
+            return cboSpeedSA;
+        case StatRow::Attack:
+            return cboAttackSA;
+        case StatRow::Defense:
+            return cboDefenseSA;
+        case StatRow::Damage:
+            return cboDamageSA;
+    }
+    return cboSpeedSA;
+}
+
+void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {
+    AbilityList* list = AbilityListOf(row);
+    // The target first: selecting a position below marks the target cell at once.
+    list->setTargetCell(cellIndex);
+    for (StatRow other : kStatRows)
+        AbilityListOf(other)->setEnabled(other == row);
+    DialCellEdit* cell = Row(row)[static_cast<std::size_t>(cellIndex)];
+    cell->selectAll();
+    const std::optional<double> code = ReadNumber(cell->codeText());
+    const bool listed = code && *code > 0 && *code < list->count();
+    list->setCurrentIndex(listed ? static_cast<int>(*code) : 0);
+}
+
+void frmFigCalc::MarkAbility(StatRow row, int position) {
+    if (position < 0) return;  // only while the lists are first filled
+    const int target = AbilityListOf(row)->targetCell();
+    DialCellEdit* cell = Row(row)[static_cast<std::size_t>(target)];
+    cell->setCodeText(std::to_string(position));
+    cell->setBold(position > 0);
+    ApplyAbilityColours(static_cast<int>(row), target, position);
+    RecomputeCost();
+}
+
+void frmFigCalc::LeaveCell(DialCellEdit* cell) {
+    if (cell->text().isEmpty()) cell->setText(QStringLiteral("0"));
+}
+
+}  // namespace figcalc::ui

@@ -1,0 +1,89 @@
+// The calculator window: five option lists, the dial of 4 x 12 cells, one special-ability list
+// per row, the live cost and the Clear and About buttons. The widgets hold the figure; the cost
+// is computed from them afresh on every change.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "figure_record.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace figcalc::ui {
+
+class AbilityList;
+class DialCellEdit;
+
+using DialRow = std::array<DialCellEdit*, kClickCount>;
+
+// The widget names follow the figure's own terms: txt text box, cbo drop-down list, lbl label,
+// cmd push button; each is also the widget's object name ("txtSpeed(0)" for an array element).
+class frmFigCalc : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit frmFigCalc(QWidget* parent = nullptr);
+
+    // The figure as the widgets hold it at this moment.
+    FigureRecord CurrentFigure() const;
+
+    // Computes the cost of the current figure and shows it in lblCost.
+    void RecomputeCost();
+
+    // Returns the window to its start state: every list at its first entry, every cell "0"
+    // unmarked, the cost "0".
+    void ResetFigure();
+
+    // Colours cell `cellIndex` (0..11) of stat row `statNumber` (0..3) for ability `code`.
+    void ApplyAbilityColours(int statNumber, int cellIndex, int code);
+
+    // Shows the window in the middle of its screen.
+    void ShowCentred();
+
+  private:
+    void CreateOptionLists();
+    void CreateDial();
+    void CreateAbilityLists();
+    void CreateCostDisplay();
+    void CreateButtons();
+    void ApplyFontsAndSizes();
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    DialRow& Row(StatRow row);
+    const DialRow& Row(StatRow row) const;
+    AbilityList* AbilityListOf(StatRow row) const;
+
+    void ArmAbilityList(StatRow row, int cellIndex);
+    void MarkAbility(StatRow row, int position);
+    void LeaveCell(DialCellEdit* cell);
+
+    QComboBox* cboFaction = nullptr;
+    QComboBox* cboRange = nullptr;
+    QComboBox* cboCavalry = nullptr;
+    QComboBox* cboArrows = nullptr;
+    QComboBox* cboArc = nullptr;
+    DialRow txtSpeed{};
+    DialRow txtAttack{};
+    DialRow txtDefense{};
+    DialRow txtDamage{};
+    AbilityList* cboSpeedSA = nullptr;
+    AbilityList* cboAttackSA = nullptr;
+    AbilityList* cboDefenseSA = nullptr;
+    AbilityList* cboDamageSA = nullptr;
+    QLabel* lblCost = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdAbout = nullptr;
+
+    // The user's decimal separator, as the cost text shows it.
+    std::string decimalSeparator_;
+    // While ResetFigure runs, the notifications it raises do not recompute: a cost of a
+    // half-reset figure must never be shown.
+    bool resetting_ = false;
+};
+
+}  // namespace figcalc::ui

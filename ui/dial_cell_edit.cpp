@@ -1,0 +1,82 @@
+#include "dial_cell_edit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace figcalc::ui {
+
+DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignCenter);
+    setText(QStringLiteral("0"));
+    // The cells are small; the style's frame margins would leave no room for two digits.
+    setTextMargins(0, 0, 0, 0);
+}
+
+void DialCellEdit::setColours(const QColor& back, const QColor& fore) {
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, back);
+        colours.setColor(group, QPalette::Text, fore);
+    }
+    setPalette(colours);
+}
+
+void DialCellEdit::setBold(bool bold) {
+    QFont cellFont = font();
+    if (cellFont.bold() == bold) return;
+    cellFont.setBold(bold);
+    setFont(cellFont);
+}
+
+bool DialCellEdit::RefusesKey(const QKeyEvent& event) {
+    // Backspace passes, and so do keys that type nothing: Delete, the arrows, Home, End
+    // (Qt gives Delete the text "\x7f"). Of the typed characters only digits pass; every other
+    // one, control characters included, is refused.
+    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return false;
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') return true;
+    }
+    return false;
+}
+
+void DialCellEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+    emit entered();
+}
+
+void DialCellEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A popup or a switch to another window is not leaving the cell.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        return;
+    }
+    emit left();
+}
+
+void DialCellEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) emit spacePressed();
+    if (RefusesKey(*event)) {
+        event->accept();  // swallowed: nothing inserted, no shortcut run
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DialCellEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (selectOnRelease_) selectAll();
+}
+
+void DialCellEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectOnRelease_) {
+        selectOnRelease_ = false;
+        selectAll();
+    }
+}
+
+}  // namespace figcalc::ui

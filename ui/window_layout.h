@@ -1,0 +1,42 @@
+// Where every control of the calculator window stands, in twips, as one table.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <span>
+
+class QWidget;
+
+namespace figcalc::ui {
+
+// 15 twips to one device-independent pixel; Qt scales pixels for high-DPI screens itself.
+inline constexpr int kTwipsPerPixel = 15;
+
+int TwipsToPixels(int twips);
+
+// The client area of the window.
+inline constexpr int kClientWidthTwips = 7515;
+inline constexpr int kClientHeightTwips = 2760;
+
+// One control, or a row of `count` controls `step` twips apart named "name(0)".."name(count-1)".
+struct Placement {
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* caption =
+        nullptr;  // for labels and buttons; null where the content is set elsewhere
+    int count = 1;
+    int step = 0;
+};
+
+// The object name of element `index` of a control array: "txtSpeed(0)".
+QString ArrayElementName(const char* name, int index);
+
+std::span<const Placement> MainWindowLayout();
+
+// Places (and captions) every control of `layout` found among the children of `parent`.
+void ApplyLayout(QWidget* parent, std::span<const Placement> layout);
+
+}  // namespace figcalc::ui
