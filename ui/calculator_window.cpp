@@ -1,13 +1,16 @@
 #include "calculator_window.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "ability_colours.h"
 #include "ability_list.h"
@@ -26,11 +29,22 @@ constexpr const char* kCaption = "TLR Figure Cost Calculator";
 // Light yellow behind the cost display.
 const QColor kCostBackground(255, 255, 192);
 
-// The labels' face, with metric-compatible stand-ins for desktops that lack it.
-QFont LabelFont(qreal pointSize, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+// The window's face, or the first metric-compatible stand-in the desktop has. Chosen once:
+// leaving the fallback to every font lookup costs a noticeable part of the start-up.
+const QString& WindowFontFamily() {
+    static const QString family = [] {
+        for (const char* candidate :
+             {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
+            if (QFontDatabase::hasFamily(QLatin1String(candidate)))
+                return QString::fromLatin1(candidate);
+        }
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont WindowFont(qreal pointSize, bool bold) {
+    QFont font(WindowFontFamily());
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
@@ -75,11 +89,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
       decimalSeparator_(QLocale().decimalPoint().toStdString()) {
     setObjectName(QStringLiteral("frmFigCalc"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/figcalc/icon-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/figcalc/icon-32.png"), QSize(32, 32));
-    setWindowIcon(icon);
-    setFont(LabelFont(8.25, false));
+    setFont(WindowFont(8.25, false));
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
 
     CreateCostDisplay();  // first, so the yellow rectangle lies behind its labels
@@ -190,8 +200,8 @@ void frmFigCalc::CreateButtons() {
 }
 
 void frmFigCalc::ApplyFontsAndSizes() {
-    const QFont labelFont = LabelFont(8.25, true);
-    const QFont costFont = LabelFont(12, true);
+    const QFont labelFont = WindowFont(8.25, true);
+    const QFont costFont = WindowFont(12, true);
     const char* sizedToText[] = {"Label5", "Label1", "Label4", "Label3",  "Label2", "Label6",
                                  "Label7", "Label8", "Label9", "Label13", "Label11"};
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -272,7 +282,8 @@ void frmFigCalc::ResetFigure() {
     for (int index = 0; index < kClickCount; ++index) {
         for (StatRow row : kStatRows) {
             DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
-            cell->setText(QStringLiteral("0"));
+            // Setting the same text again would only cost time (it is most cells at start-up).
+            if (cell->text() != QLatin1String("0")) cell->setText(QStringLiteral("0"));
             cell->setCodeText("0");
             cell->setColours(Qt::white, Qt::black);
             cell->setBold(false);
@@ -297,6 +308,15 @@ void frmFigCalc::ShowCentred() {
                                         screen->availableGeometry()));
     }
     show();
+    // The icon only reaches the desktop's task bar and window frame. Decoding its pictures
+    // (and the image plugins' lookup that comes with it) takes about a twentieth of the
+    // start-up, so it waits until the window has been shown and painted.
+    QTimer::singleShot(0, this, [this] {
+        QIcon icon;
+        icon.addPixmap(QPixmap(QStringLiteral(":/figcalc/icon-16.png")));
+        icon.addPixmap(QPixmap(QStringLiteral(":/figcalc/icon-32.png")));
+        setWindowIcon(icon);
+    });
 }
 
 DialRow& frmFigCalc::Row(StatRow row) {

@@ -6,15 +6,22 @@
 
 namespace figcalc::ui {
 
-DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(parent) {
+DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
     setAlignment(Qt::AlignCenter);
-    setText(QStringLiteral("0"));
     // The cells are small; the style's frame margins would leave no room for two digits.
     setTextMargins(0, 0, 0, 0);
+    setColours(Qt::white, Qt::black);
 }
 
 void DialCellEdit::setColours(const QColor& back, const QColor& fore) {
-    QPalette colours = palette();
+    // Setting a palette re-polishes the widget; a reset sets every cell's colours, mostly to
+    // what they already are.
+    const QPalette& current = palette();
+    if (current.isBrushSet(QPalette::Active, QPalette::Base) &&
+        current.color(QPalette::Base) == back && current.color(QPalette::Text) == fore) {
+        return;
+    }
+    QPalette colours = current;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         colours.setColor(group, QPalette::Base, back);
         colours.setColor(group, QPalette::Text, fore);

@@ -1,0 +1,60 @@
+// One keystroke in a dial cell: from the key event to the cost label's new text.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "calculator_window.h"
+
+namespace {
+
+void SendKey(QWidget* target, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void BM_KeystrokeInACell(benchmark::State& state) {
+    figcalc::ui::frmFigCalc window;
+    window.ShowCentred();
+    QApplication::processEvents();
+    auto* cell = window.findChild<QLineEdit*>(QStringLiteral("txtAttack(4)"));
+    auto* cost = window.findChild<QLabel*>(QStringLiteral("lblCost"));
+    cell->setFocus();
+    // A figure with values in every row, so each keystroke prices a real figure.
+    for (const char* row : {"txtSpeed", "txtDefense", "txtDamage"}) {
+        for (int index = 0; index < 12; ++index) {
+            window.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index))
+                ->setText("7");
+        }
+    }
+    cell->setText(QStringLiteral("1"));
+    cell->end(false);
+    bool typeDigit = true;
+    for (auto _ : state) {
+        // A digit, then Backspace: the text stays short and every key changes the cost.
+        if (typeDigit) {
+            SendKey(cell, Qt::Key_5, QStringLiteral("5"));
+        } else {
+            SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
+        }
+        typeDigit = !typeDigit;
+        benchmark::DoNotOptimize(cost->text().size());
+    }
+    state.SetLabel(cost->text().toStdString());
+}
+BENCHMARK(BM_KeystrokeInACell)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
