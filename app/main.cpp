@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tlr-figcalc"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.embervale.figcalc"));
     figcalc::ui::frmFigCalc window;
     window.ShowCentred();
     return QApplication::exec();

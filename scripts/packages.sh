@@ -1,9 +1,13 @@
 # Sourced by the set-up commands: the Debian packages each one needs, and their installation.
 
 # To build and start the program.
-PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation)
+# xdg-utils opens the about panel's links in the desktop's browser and mail program.
+PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation xdg-utils)
 # To build and run every test, on top of the program's.
-TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales)
+# desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
+# Debian package.
+TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
+    appstream dpkg-dev)
 
 # Installs the named packages that are missing: with apt-get when run as root, otherwise it
 # prints the one apt-get line to run and stops.

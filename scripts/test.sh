@@ -9,9 +9,14 @@ ensure_packages "${TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-for preset in release engine-native; do
-    echo "== $preset build"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
-done
+echo "== engine-native build"
+cmake --preset engine-native >/dev/null
+cmake --build --preset engine-native -j "$jobs"
+ctest --preset engine-native -j "$jobs"
+
+echo "== release build"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+# The Debian package's contents are worth seeing in every run, not only when it fails.
+ctest --preset release -R '^debian_package$' --verbose | sed -n 's/^[0-9]*: //p'
+ctest --preset release -j "$jobs"

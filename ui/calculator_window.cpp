@@ -1,7 +1,6 @@
 #include "calculator_window.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -14,12 +13,20 @@
 
 #include "ability_colours.h"
 #include "ability_list.h"
+#include "about_panel.h"
 #include "catalogues.h"
 #include "dial_cell_edit.h"
 #include "figure_cost.h"
 #include "reading_rule.h"
 #include "shape_widget.h"
+#include "window_fonts.h"
 #include "window_layout.h"
+
+// The pictures are compiled into this static library; a resource file in a static library
+// must be registered by name before first use. Q_INIT_RESOURCE must stand outside a namespace.
+static void RegisterPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace figcalc::ui {
 namespace {
@@ -28,27 +35,6 @@ constexpr const char* kCaption = "TLR Figure Cost Calculator";
 
 // Light yellow behind the cost display.
 const QColor kCostBackground(255, 255, 192);
-
-// The window's face, or the first metric-compatible stand-in the desktop has. Chosen once:
-// leaving the fallback to every font lookup costs a noticeable part of the start-up.
-const QString& WindowFontFamily() {
-    static const QString family = [] {
-        for (const char* candidate :
-             {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
-            if (QFontDatabase::hasFamily(QLatin1String(candidate)))
-                return QString::fromLatin1(candidate);
-        }
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    return family;
-}
-
-QFont WindowFont(qreal pointSize, bool bold) {
-    QFont font(WindowFontFamily());
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
 
 const char* RowName(StatRow row) {
     switch (row) {
@@ -87,6 +73,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       decimalSeparator_(QLocale().decimalPoint().toStdString()) {
+    RegisterPictures();
     setObjectName(QStringLiteral("frmFigCalc"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(WindowFont(8.25, false));
@@ -97,6 +84,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     CreateDial();
     CreateAbilityLists();
     CreateButtons();
+    picAbout = new AboutPanel(this);  // last, so that it lies above everything else
     ApplyLayout(this, MainWindowLayout());
     ApplyFontsAndSizes();
     SetTabOrder();
@@ -218,7 +206,8 @@ void frmFigCalc::SetTabOrder() {
         for (StatRow row : kStatRows)
             order.append(Row(row)[static_cast<std::size_t>(index)]);
     }
-    order.append({cboSpeedSA, cboAttackSA, cboDefenseSA, cboDamageSA, cmdReset, cmdAbout});
+    order.append(
+        {cboSpeedSA, cboAttackSA, cboDefenseSA, cboDamageSA, cmdReset, cmdAbout, picAbout});
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -243,6 +232,7 @@ void frmFigCalc::ConnectHandlers() {
         connect(list, &AbilityList::left, list, [list] { list->setEnabled(false); });
     }
     connect(cmdReset, &QPushButton::clicked, this, &frmFigCalc::ResetFigure);
+    connect(cmdAbout, &QPushButton::clicked, picAbout, &AboutPanel::ShowOnTop);
 }
 
 FigureRecord frmFigCalc::CurrentFigure() const {

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace figcalc::ui {
 
+class AboutPanel;
 class AbilityList;
 class DialCellEdit;
 
@@ -78,6 +79,7 @@ class frmFigCalc : public QWidget {
     QLabel* lblCost = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdAbout = nullptr;
+    AboutPanel* picAbout = nullptr;
 
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;

@@ -45,6 +45,20 @@ constexpr std::array kMainWindow = {
     Placement{"picAbout", 2100, 70, 3390, 2595},
 };
 
+// The about panel's children, from the panel's top-left corner.
+constexpr std::array kAboutPanel = {
+    Placement{"shpBoarder", 30, 30, 3315, 2535},
+    Placement{"imgIcon", 120, 180, 480, 480},
+    Placement{"lblName", 720, 120, 2145, 435},
+    Placement{"lblVersion", 720, 540, 1980, 195},
+    Placement{"Shape2", 120, 840, 3135, 1035},
+    Placement{"lblQuillmoss", 180, 900, 2985, 615},
+    Placement{"lblStonecairnClan", 180, 1560, 2700, 195},
+    Placement{"imgEmbervale", 120, 1980, 750, 435},
+    Placement{"lblWeb", 900, 1980, 1740, 195},
+    Placement{"lblEmail", 900, 2220, 2280, 195},
+};
+
 void Place(QWidget* widget, const Placement& placement, int index) {
     const int left = placement.left + index * placement.step;
     widget->setGeometry(TwipsToPixels(left), TwipsToPixels(placement.top),
@@ -70,6 +84,10 @@ QString ArrayElementName(const char* name, int index) {
 
 std::span<const Placement> MainWindowLayout() {
     return kMainWindow;
+}
+
+std::span<const Placement> AboutPanelLayout() {
+    return kAboutPanel;
 }
 
 void ApplyLayout(QWidget* parent, std::span<const Placement> layout) {

@@ -35,6 +35,7 @@ struct Placement {
 QString ArrayElementName(const char* name, int index);
 
 std::span<const Placement> MainWindowLayout();
+std::span<const Placement> AboutPanelLayout();
 
 // Places (and captions) every control of `layout` found among the children of `parent`.
 void ApplyLayout(QWidget* parent, std::span<const Placement> layout);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks that the program, its menu entry, its
+# metadata and its icons land where a Linux desktop looks for them.
+set -euo pipefail
+build_dir=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR="$stage" cmake --install "$build_dir" --prefix /usr >/dev/null
+
+expected=(
+    usr/bin/tlr-figcalc
+    usr/share/applications/example.embervale.figcalc.desktop
+    usr/share/metainfo/example.embervale.figcalc.metainfo.xml
+    usr/share/icons/hicolor/16x16/apps/example.embervale.figcalc.png
+    usr/share/icons/hicolor/32x32/apps/example.embervale.figcalc.png
+    usr/share/icons/hicolor/48x48/apps/example.embervale.figcalc.png
+    usr/share/icons/hicolor/128x128/apps/example.embervale.figcalc.png
+    usr/share/icons/hicolor/256x256/apps/example.embervale.figcalc.png
+    usr/share/icons/hicolor/scalable/apps/example.embervale.figcalc.svg
+)
+status=0
+for path in "${expected[@]}"; do
+    if [ ! -f "$stage/$path" ]; then
+        echo "missing after install: /$path"
+        status=1
+    fi
+done
+[ -x "$stage/usr/bin/tlr-figcalc" ] || { echo "the program is not executable"; status=1; }
+unexpected=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
+if [ -n "$unexpected" ]; then
+    echo "installed but not expected: $unexpected"
+    status=1
+fi
+[ "$status" -eq 0 ] && echo "${#expected[@]} files installed where expected"
+exit "$status"

@@ -1,0 +1,22 @@
+// The about panel's three links: the fixed addresses the program opens and the captions that
+// show them, kept together so no other place spells an address.
+#pragma once
+
+#include <array>
+
+namespace figcalc::ui {
+
+struct AboutLink {
+    const char* label;    // the link label's object name
+    const char* caption;  // what the label shows
+    const char* address;  // what the desktop is asked to open
+};
+
+inline constexpr std::array<AboutLink, 3> kAboutLinks = {{
+    {"lblStonecairnClan", "Visit the Stonecairn Clan Website here",
+     "https://stonecairn-clan.example/"},
+    {"lblWeb", "www.embervale.example", "https://www.embervale.example/"},
+    {"lblEmail", "figcalc@embervale.example", "mailto:figcalc@embervale.example"},
+}};
+
+}  // namespace figcalc::ui

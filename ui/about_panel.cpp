@@ -1,0 +1,110 @@
+#include "about_panel.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include "about_links.h"
+#include "shape_widget.h"
+#include "window_fonts.h"
+#include "window_layout.h"
+
+namespace figcalc::ui {
+namespace {
+
+// Dark red, RGB 64, 0, 0: the panel's frames and links.
+const QColor kDarkRed(64, 0, 0);
+
+constexpr const char* kProgramName = "Talonreach - Figure Cost Calculator";
+constexpr const char* kVersion = "Version 1.00 / Build 111302";
+constexpr const char* kCredit =
+    "Based on the \"Point Cost Approximation Formula\" [Version 1.2] by Quillmoss and converted "
+    "into Excel by Tarnwick.";
+
+// A pointing hand whose hot spot is the tip of its index finger.
+QCursor LinkCursor() {
+    static const QCursor cursor(QPixmap(QStringLiteral(":/figcalc/link-cursor.png")), 9, 1);
+    return cursor;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLabel* NewPicture(QWidget* parent, const char* name, const QString& resource) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QLatin1String(name));
+    picture->setPixmap(QPixmap(resource));
+    return picture;
+}
+
+}  // namespace
+
+LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, const char* address)
+    : QLabel(QString::fromUtf8(caption), parent), address_(QString::fromUtf8(address)) {
+    setObjectName(QLatin1String(name));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, kDarkRed);
+    setPalette(colours);
+    setCursor(LinkCursor());
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    // Whether the desktop could open it is not looked at: a link that cannot be opened
+    // changes nothing. The address is a fixed text of the program, never built from input.
+    if (clicked) QDesktopServices::openUrl(address_);
+}
+
+AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picAbout"));
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::TabFocus);
+
+    ShapeWidget::Outline(this, kDarkRed, Qt::SolidLine, 5)
+        ->setObjectName(QStringLiteral("shpBoarder"));
+    NewPicture(this, "imgIcon", QStringLiteral(":/figcalc/icon-32.png"));
+    QLabel* name = NewLabel(this, "lblName", QString::fromLatin1(kProgramName));
+    name->setFont(WindowFont(8.25, true));
+    name->setWordWrap(true);
+    NewLabel(this, "lblVersion", QString::fromLatin1(kVersion));
+    ShapeWidget::Outline(this, kDarkRed, Qt::DotLine, 1)->setObjectName(QStringLiteral("Shape2"));
+    NewLabel(this, "lblQuillmoss", QString::fromLatin1(kCredit))->setWordWrap(true);
+    NewPicture(this, "imgEmbervale", QStringLiteral(":/figcalc/embervale.png"));
+    for (const AboutLink& link : kAboutLinks)
+        new LinkLabel(this, link.label, link.caption, link.address);
+
+    ApplyLayout(this, AboutPanelLayout());
+    for (const char* name : {"lblVersion", "lblStonecairnClan", "lblWeb", "lblEmail"}) {
+        findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)->adjustSize();
+    }
+    for (const char* name : {"lblWeb", "lblEmail"}) {
+        findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)
+            ->setAlignment(Qt::AlignCenter);
+    }
+    hide();
+}
+
+void AboutPanel::ShowOnTop() {
+    raise();
+    show();
+}
+
+void AboutPanel::mousePressEvent(QMouseEvent* event) {
+    // Any button, any modifier, anywhere on the panel or on a part of it that is not a link.
+    event->accept();
+    hide();
+}
+
+}  // namespace figcalc::ui

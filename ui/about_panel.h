@@ -1,0 +1,43 @@
+// The about panel inside the calculator window: who made the program and the formula, and
+// three links. Any mouse press on it hides it again, except on a link.
+#pragma once
+
+#include <QLabel>
+#include <QUrl>
+#include <QWidget>
+
+namespace figcalc::ui {
+
+// A label that opens a fixed address when clicked. A press on it is its own and never reaches
+// the panel below, so pressing a link does not hide the panel.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    LinkLabel(QWidget* parent, const char* name, const char* caption, const char* address);
+
+    const QUrl& address() const { return address_; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QUrl address_;
+    bool pressed_ = false;
+};
+
+class AboutPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit AboutPanel(QWidget* parent);
+
+    // Shows the panel above every other control; showing it again changes nothing.
+    void ShowOnTop();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace figcalc::ui
