@@ -35,7 +35,9 @@ struct DialCell {
 };
 
 struct FigureRecord {
-    std::array<std::array<DialCell, kClickCount>, kStatRowCount> dial{};
+    // Each cell starts as "0"/"0" by its own initialisers. (No "{}" here: clang 14, which
+    // builds the fuzzers, crashes on value-initialising these nested arrays.)
+    std::array<std::array<DialCell, kClickCount>, kStatRowCount> dial;
     std::array<int, kFigureOptionCount> options{kNoSelection, kNoSelection, kNoSelection,
                                                 kNoSelection, kNoSelection};
 

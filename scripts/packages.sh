@@ -5,9 +5,9 @@
 PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation xdg-utils)
 # To build and run every test, on top of the program's.
 # desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
-# Debian package.
+# Debian package; clang with its runtime builds the fuzzers.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
-    appstream dpkg-dev)
+    appstream dpkg-dev clang-14 libclang-rt-14-dev)
 
 # Installs the named packages that are missing: with apt-get when run as root, otherwise it
 # prints the one apt-get line to run and stops.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build of everything, and the engine built again
-# with -O3 -march=native, whose costs must not change by a cent.
+# Builds and runs every test: the engine built with -O3 -march=native (a processor with fused
+# multiply-add must not change a cent), the optimised build of everything, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of each fuzzer.
+# FIGCALC_FUZZ_SECONDS sets how long each fuzzer runs (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -20,3 +22,13 @@ cmake --build --preset release -j "$jobs"
 # The Debian package's contents are worth seeing in every run, not only when it fails.
 ctest --preset release -R '^debian_package$' --verbose | sed -n 's/^[0-9]*: //p'
 ctest --preset release -j "$jobs"
+
+echo "== sanitizer build"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+
+echo "== fuzzing"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+bash scripts/fuzz.sh "${FIGCALC_FUZZ_SECONDS:-60}"
