@@ -84,5 +84,21 @@ void BM_ReadNumberMegabyteOfDigits(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadNumberMegabyteOfDigits)->Unit(benchmark::kMicrosecond);
 
+// The recompute after a keystroke in a cell holding a long pasted text: it must grow no faster
+// than the text.
+void BM_FigureCostWithAPastedText(benchmark::State& state) {
+    FigureRecord figure = FullFigure();
+    figure.Cell(StatRow::Speed, 1).valueText =
+        std::string(static_cast<std::size_t>(state.range(0)), '0') + "7";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FigureCost(figure));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FigureCostWithAPastedText)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
 }  // namespace
 }  // namespace figcalc

@@ -48,6 +48,33 @@ void BM_KeystrokeInACell(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInACell)->Unit(benchmark::kMicrosecond);
 
+// A keystroke at the end of a cell holding a pasted text of `range(0)` digits: the time must
+// grow no faster than the text.
+void BM_KeystrokeAfterALargePaste(benchmark::State& state) {
+    figcalc::ui::frmFigCalc window;
+    window.ShowCentred();
+    QApplication::processEvents();
+    auto* cell = window.findChild<QLineEdit*>(QStringLiteral("txtSpeed(0)"));
+    cell->setFocus();
+    cell->setText(QString(static_cast<qsizetype>(state.range(0)), QChar('7')));
+    cell->end(false);
+    bool typeDigit = true;
+    for (auto _ : state) {
+        if (typeDigit) {
+            SendKey(cell, Qt::Key_5, QStringLiteral("5"));
+        } else {
+            SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
+        }
+        typeDigit = !typeDigit;
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_KeystrokeAfterALargePaste)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -3,11 +3,15 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <limits>
 
 namespace figcalc::ui {
 
 DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
     setAlignment(Qt::AlignCenter);
+    // No length limit of our own: the toolkit's default of 32767 characters would cut a
+    // pasted text short.
+    setMaxLength(std::numeric_limits<int>::max());
     // The cells are small; the style's frame margins would leave no room for two digits.
     setTextMargins(0, 0, 0, 0);
     setColours(Qt::white, Qt::black);

@@ -1,0 +1,365 @@
+// Long random sessions from fixed seeds: every kind of key, click, paste and choice a person
+// can make, and after every event the checks of what must always hold. A failing session is
+// shortened to the fewest events that still fail, and printed.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <random>
+
+#include "ability_colours.h"
+#include "ability_list.h"
+#include "reading_rule.h"
+#include "window_driver.h"
+
+using figcalc::ui::AbilityList;
+using figcalc::ui::DialCellEdit;
+using figcalc::ui::testing_support::WindowDriver;
+
+namespace {
+
+const char* const kRows[] = {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"};
+const char* const kLists[] = {"cboFaction", "cboRange",    "cboCavalry",   "cboArrows",  "cboArc",
+                              "cboSpeedSA", "cboAttackSA", "cboDefenseSA", "cboDamageSA"};
+const char* const kPanelParts[] = {"picAbout",     "shpBoarder",   "imgIcon",
+                                   "lblName",      "lblVersion",   "Shape2",
+                                   "lblQuillmoss", "imgEmbervale", "lblWeb"};
+
+enum class Kind {
+    Key,            // a key that types nothing: key
+    Type,           // a typed character: key, modifiers, text
+    Paste,          // Shift+Insert with text on the clipboard
+    ClickCell,      // row, index
+    ClickList,      // list (opens it, or closes the open one)
+    ChooseByMouse,  // list, position: opens the list and clicks an entry
+    ClickButton,    // 0 Clear, 1 About
+    PressPanel,     // part, button
+};
+
+struct Event {
+    Kind kind;
+    int a = 0;
+    int b = 0;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+    QString Describe() const {
+        switch (kind) {
+            case Kind::Key:
+                return QStringLiteral("key %1").arg(QKeySequence(a).toString());
+            case Kind::Type: {
+                QString shown;
+                for (QChar c : text)
+                    shown += c.isPrint()
+                                 ? QString(c)
+                                 : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+                return QStringLiteral("type '%1'%2")
+                    .arg(shown, modifiers ? QStringLiteral(" with modifiers") : QString());
+            }
+            case Kind::Paste:
+                return QStringLiteral("paste '%1'").arg(text.left(40));
+            case Kind::ClickCell:
+                return QStringLiteral("click %1(%2)").arg(kRows[a]).arg(b);
+            case Kind::ClickList:
+                return QStringLiteral("click %1").arg(kLists[a]);
+            case Kind::ChooseByMouse:
+                return QStringLiteral("choose entry %2 of %1 with the mouse").arg(kLists[a]).arg(b);
+            case Kind::ClickButton:
+                return a == 0 ? QStringLiteral("click Clear") : QStringLiteral("click About");
+            case Kind::PressPanel:
+                return QStringLiteral("press button %2 on %1").arg(kPanelParts[a]).arg(b);
+        }
+        return {};
+    }
+};
+
+Event Make(Kind kind, int a = 0, int b = 0, QString text = {},
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return Event{kind, a, b, std::move(text), modifiers};
+}
+
+using Session = std::vector<Event>;
+
+Session RandomSession(unsigned seed, int length) {
+    std::mt19937 random(seed);
+    const auto pick = [&random](int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(random);
+    };
+    const QString pastes[] = {"12",
+                              "007",
+                              "-5",
+                              " 1 2 ",
+                              "1.5",
+                              "1e3",
+                              "1e309",
+                              "abc",
+                              "1,5",
+                              QString(17, '9'),
+                              QString(400, '9'),
+                              "",
+                              "4.9e-324",
+                              "\t3\n"};
+    const Qt::Key keys[] = {Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Backspace, Qt::Key_Delete,
+                            Qt::Key_Space,    Qt::Key_Left,    Qt::Key_Right,     Qt::Key_Home,
+                            Qt::Key_End,      Qt::Key_Up,      Qt::Key_Down,      Qt::Key_PageUp,
+                            Qt::Key_PageDown, Qt::Key_Return,  Qt::Key_Escape};
+    Session session;
+    for (int i = 0; i < length; ++i) {
+        const int roll = pick(100);
+        Event event = Make(Kind::Key);
+        if (roll < 30) {  // digits most of all, as a person types them
+            const char digit = static_cast<char>('0' + pick(10));
+            event = Make(Kind::Type, Qt::Key_0 + (digit - '0'), 0, QString(QChar(digit)));
+        } else if (roll < 42) {  // any other character: letters, punctuation, controls, non-ASCII
+            const int sort = pick(4);
+            if (sort == 0) {
+                const char c = static_cast<char>(0x21 + pick(0x5e));
+                event = Make(Kind::Type, QChar(c).toUpper().unicode(), 0, QString(QChar(c)));
+            } else if (sort == 1) {
+                const int letter = pick(26);
+                event = Make(Kind::Type, Qt::Key_A + letter, 0, QString(QChar(1 + letter)),
+                             Qt::ControlModifier);
+            } else if (sort == 2) {
+                const char16_t others[] = {u'\u00e9', u'\u0663', u'\u00bd',
+                                           u'\u20ac', u'\u00b0', u'\uff11'};
+                event = Make(Kind::Type, Qt::Key_unknown, 0, QString(QChar(others[pick(6)])));
+            } else {
+                event = Make(Kind::Type, Qt::Key_Space, 0, QStringLiteral(" "));
+            }
+        } else if (roll < 62) {
+            event = Make(Kind::Key, keys[pick(std::size(keys))]);
+        } else if (roll < 65) {
+            event = Make(Kind::Paste, 0, 0, pastes[pick(std::size(pastes))]);
+        } else if (roll < 82) {
+            event = Make(Kind::ClickCell, pick(4), pick(12));
+        } else if (roll < 88) {
+            event = Make(Kind::ClickList, pick(9));
+        } else if (roll < 94) {
+            const int list = pick(9);
+            event = Make(Kind::ChooseByMouse, list, pick(list < 5 ? 3 : 11));
+        } else if (roll < 97) {
+            event = Make(Kind::ClickButton, pick(2));
+        } else {
+            event = Make(Kind::PressPanel, pick(std::size(kPanelParts)), pick(3));
+        }
+        session.push_back(event);
+    }
+    return session;
+}
+
+class SessionPlayer {
+  public:
+    // Plays the events on a fresh window; empty when every check held after every event,
+    // else what failed, and after which event.
+    QString Play(const Session& session) {
+        WindowDriver driver;
+        driver_ = &driver;
+        for (std::size_t i = 0; i < session.size(); ++i) {
+            const QString failure = Step(session[i]);
+            if (!failure.isEmpty()) {
+                driver_ = nullptr;
+                return QStringLiteral("after event %1 (%2): %3")
+                    .arg(i + 1)
+                    .arg(session[i].Describe(), failure);
+            }
+        }
+        driver_ = nullptr;
+        return {};
+    }
+
+  private:
+    QWidget* KeyTarget() const {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        return driver_->Focused() ? driver_->Focused() : &driver_->window();
+    }
+
+    // A click as the mouse makes it: to the window under the pointer, which closes an open
+    // popup first when the click is outside it.
+    static void ClickAt(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
+                        QPoint at = {-1, -1}) {
+        const QPoint local = at.x() < 0 ? widget->rect().center() : at;
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, widget->mapTo(top, local));
+    }
+
+    QString Step(const Event& event) {
+        QWidget* focusBefore = driver_->Focused();
+        auto* cellBefore = qobject_cast<DialCellEdit*>(focusBefore);
+        const QString textBefore = cellBefore ? cellBefore->text() : QString();
+        const bool popupOpen = QApplication::activePopupWidget() != nullptr;
+
+        switch (event.kind) {
+            case Kind::Key:
+                QTest::keyClick(KeyTarget(), Qt::Key(event.a));
+                break;
+            case Kind::Type:
+                QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key(event.a), event.text,
+                                    event.modifiers);
+                break;
+            case Kind::Paste:
+                QGuiApplication::clipboard()->setText(event.text);
+                QTest::keyClick(KeyTarget(), Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case Kind::ClickCell:
+                ClickAt(driver_->Cell(kRows[event.a], event.b));
+                break;
+            case Kind::ClickList:
+                ClickAt(driver_->List(kLists[event.a]));
+                break;
+            case Kind::ChooseByMouse: {
+                QComboBox* list = driver_->List(kLists[event.a]);
+                ClickAt(list);
+                if (list->view()->isVisible() && event.b < list->count()) {
+                    QAbstractItemView* view = list->view();
+                    const QRect item = view->visualRect(list->model()->index(event.b, 0));
+                    ClickAt(view->viewport(), Qt::LeftButton, item.center());
+                }
+                break;
+            }
+            case Kind::ClickButton:
+                ClickAt(driver_->Find<QPushButton>(event.a == 0 ? QStringLiteral("cmdReset")
+                                                                : QStringLiteral("cmdAbout")));
+                break;
+            case Kind::PressPanel: {
+                QWidget* part = driver_->Find<QWidget>(QLatin1String(kPanelParts[event.a]));
+                if (part->isVisible()) {
+                    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton,
+                                                       Qt::MiddleButton};
+                    ClickAt(part, buttons[event.b], QPoint(1, 1));
+                }
+                break;
+            }
+        }
+
+        if (event.kind == Kind::Type && cellBefore != nullptr && !popupOpen) {
+            const bool digit =
+                event.text.size() == 1 && event.text[0].isDigit() && event.text[0].unicode() < 128;
+            const bool refilled = textBefore.isEmpty() && cellBefore->text() == "0" &&
+                                  driver_->Focused() != cellBefore;
+            if (!digit && cellBefore->text() != textBefore && !refilled) {
+                return QStringLiteral("a typed non-digit changed %1 from '%2' to '%3'")
+                    .arg(cellBefore->objectName(), textBefore.left(20),
+                         cellBefore->text().left(20));
+            }
+        }
+        return CheckInvariants();
+    }
+
+    QString CheckInvariants() const {
+        const QString shown = driver_->Cost();
+        const QString expected = QString::fromStdString(figcalc::FigureCostText(
+            driver_->window().CurrentFigure(), QLocale().decimalPoint().toStdString()));
+        if (shown != expected)
+            return QStringLiteral("the cost shows %1, the figure costs %2").arg(shown, expected);
+
+        for (int row = 0; row < 4; ++row) {
+            for (int index = 0; index < 12; ++index) {
+                const DialCellEdit* cell = driver_->Cell(kRows[row], index);
+                const std::optional<double> code = figcalc::ReadNumber(cell->codeText());
+                figcalc::ui::CellColours colours;
+                if (!code || !figcalc::ui::AbilityColours(row, static_cast<int>(*code), colours)) {
+                    return QStringLiteral("%1 holds the code text '%2'")
+                        .arg(cell->objectName())
+                        .arg(cell->codeText().c_str());
+                }
+                if (cell->palette().color(QPalette::Base) != colours.back ||
+                    cell->palette().color(QPalette::Text) != colours.fore ||
+                    cell->isBold() != (*code > 0)) {
+                    return QStringLiteral("%1 does not show its code %2")
+                        .arg(cell->objectName())
+                        .arg(*code);
+                }
+            }
+        }
+
+        const AbilityList* enabled = nullptr;
+        int enabledRow = -1;
+        for (int row = 0; row < 4; ++row) {
+            auto* list = driver_->Find<AbilityList>(QLatin1String(kLists[5 + row]));
+            if (!list->isEnabled()) continue;
+            if (enabled != nullptr) return QStringLiteral("two special-ability lists are enabled");
+            enabled = list;
+            enabledRow = row;
+        }
+        if (auto* cell = qobject_cast<DialCellEdit*>(driver_->Focused())) {
+            const QString target =
+                enabled ? QStringLiteral("%1(%2)").arg(kRows[enabledRow]).arg(enabled->targetCell())
+                        : QString();
+            if (target != cell->objectName()) {
+                return QStringLiteral("%1 has the focus, but the armed list serves '%2'")
+                    .arg(cell->objectName(), target);
+            }
+        }
+        return {};
+    }
+
+    WindowDriver* driver_ = nullptr;
+};
+
+// The fewest events of a failing session that still fail: chunks of it are left out for as
+// long as what is left still fails (a bounded number of replays).
+Session Shorten(Session session, SessionPlayer& player) {
+    std::size_t chunks = 2;
+    int replays = 0;
+    while (session.size() >= 2 && replays < 400) {
+        const std::size_t chunk = (session.size() + chunks - 1) / chunks;
+        bool shortened = false;
+        for (std::size_t start = 0; start < session.size() && replays < 400; start += chunk) {
+            Session candidate(session.begin(), session.begin() + static_cast<long>(start));
+            candidate.insert(
+                candidate.end(),
+                session.begin() + static_cast<long>(std::min(start + chunk, session.size())),
+                session.end());
+            ++replays;
+            if (!player.Play(candidate).isEmpty()) {
+                session = std::move(candidate);
+                chunks = std::max<std::size_t>(chunks - 1, 2);
+                shortened = true;
+                break;
+            }
+        }
+        if (shortened) continue;
+        if (chunk == 1) break;
+        chunks = std::min(chunks * 2, session.size());
+    }
+    return session;
+}
+
+}  // namespace
+
+class RandomSessionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sessionsKeepEverythingTrue_data() {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {1u, 20261222u, 424242u, 7u})
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+
+    void sessionsKeepEverythingTrue() {
+        QFETCH(unsigned, seed);
+        const Session session = RandomSession(seed, 3000);
+        SessionPlayer player;
+        const QString failure = player.Play(session);
+        if (failure.isEmpty()) return;
+
+        const Session shortest = Shorten(session, player);
+        QString report = QStringLiteral("seed %1 fails %2\nshortest failing session (%3 events):\n")
+                             .arg(seed)
+                             .arg(failure)
+                             .arg(shortest.size());
+        for (std::size_t i = 0; i < shortest.size(); ++i) {
+            report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(shortest[i].Describe());
+        }
+        report += QStringLiteral("  -> %1").arg(player.Play(shortest));
+        QFAIL(qPrintable(report));
+    }
+};
+
+QTEST_MAIN(RandomSessionTest)
+#include "random_session_test.moc"
