@@ -17,6 +17,21 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
+// Each iteration is one keystroke at the end of the cell: a digit, then Backspace, in turn, so
+// the text keeps its length and every key changes the cost.
+void TypeAndErase(benchmark::State& state, QLineEdit* cell) {
+    cell->end(false);
+    bool typeDigit = true;
+    for (auto _ : state) {
+        if (typeDigit) {
+            SendKey(cell, Qt::Key_5, QStringLiteral("5"));
+        } else {
+            SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
+        }
+        typeDigit = !typeDigit;
+    }
+}
+
 void BM_KeystrokeInACell(benchmark::State& state) {
     figcalc::ui::frmFigCalc window;
     window.ShowCentred();
@@ -32,19 +47,8 @@ void BM_KeystrokeInACell(benchmark::State& state) {
         }
     }
     cell->setText(QStringLiteral("1"));
-    cell->end(false);
-    bool typeDigit = true;
-    for (auto _ : state) {
-        // A digit, then Backspace: the text stays short and every key changes the cost.
-        if (typeDigit) {
-            SendKey(cell, Qt::Key_5, QStringLiteral("5"));
-        } else {
-            SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
-        }
-        typeDigit = !typeDigit;
-        benchmark::DoNotOptimize(cost->text().size());
-    }
-    state.SetLabel(cost->text().toStdString());
+    TypeAndErase(state, cell);
+    state.SetLabel("cost " + cost->text().toStdString());
 }
 BENCHMARK(BM_KeystrokeInACell)->Unit(benchmark::kMicrosecond);
 
@@ -57,16 +61,7 @@ void BM_KeystrokeAfterALargePaste(benchmark::State& state) {
     auto* cell = window.findChild<QLineEdit*>(QStringLiteral("txtSpeed(0)"));
     cell->setFocus();
     cell->setText(QString(static_cast<qsizetype>(state.range(0)), QChar('7')));
-    cell->end(false);
-    bool typeDigit = true;
-    for (auto _ : state) {
-        if (typeDigit) {
-            SendKey(cell, Qt::Key_5, QStringLiteral("5"));
-        } else {
-            SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
-        }
-        typeDigit = !typeDigit;
-    }
+    TypeAndErase(state, cell);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_KeystrokeAfterALargePaste)

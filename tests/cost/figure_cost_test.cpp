@@ -12,13 +12,12 @@ namespace {
 
 using testing_support::Figure;
 using testing_support::FigureBuilder;
-
-constexpr StatRow kSpeed = StatRow::Speed;
-constexpr StatRow kAttack = StatRow::Attack;
-constexpr StatRow kDefense = StatRow::Defense;
-constexpr StatRow kDamage = StatRow::Damage;
-constexpr FigureOption kFaction = FigureOption::Faction;
-constexpr FigureOption kRange = FigureOption::Range;
+using testing_support::kAttack;
+using testing_support::kDamage;
+using testing_support::kDefense;
+using testing_support::kFaction;
+using testing_support::kRange;
+using testing_support::kSpeed;
 
 struct CostCase {
     const char* what;

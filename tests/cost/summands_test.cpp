@@ -15,11 +15,10 @@ namespace {
 
 using testing_support::Figure;
 using testing_support::FigureBuilder;
-
-constexpr StatRow kSpeed = StatRow::Speed;
-constexpr StatRow kAttack = StatRow::Attack;
-constexpr StatRow kDefense = StatRow::Defense;
-constexpr StatRow kDamage = StatRow::Damage;
+using testing_support::kAttack;
+using testing_support::kDamage;
+using testing_support::kDefense;
+using testing_support::kSpeed;
 
 FigureReading Read(const FigureRecord& figure) {
     FigureReading reading(figure);
