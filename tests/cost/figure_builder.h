@@ -47,4 +47,12 @@ inline FigureBuilder Figure() {
     return {};
 }
 
+// Short names for the rows and options the test tables use over and over.
+inline constexpr StatRow kSpeed = StatRow::Speed;
+inline constexpr StatRow kAttack = StatRow::Attack;
+inline constexpr StatRow kDefense = StatRow::Defense;
+inline constexpr StatRow kDamage = StatRow::Damage;
+inline constexpr FigureOption kFaction = FigureOption::Faction;
+inline constexpr FigureOption kRange = FigureOption::Range;
+
 }  // namespace figcalc::testing_support
