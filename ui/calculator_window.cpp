@@ -36,18 +36,21 @@ constexpr const char* kCaption = "TLR Figure Cost Calculator";
 // Light yellow behind the cost display.
 const QColor kCostBackground(255, 255, 192);
 
-const char* RowName(StatRow row) {
-    switch (row) {
-        case StatRow::Speed:
-            return "Speed";
-        case StatRow::Attack:
-            return "Attack";
-        case StatRow::Defense:
-            return "Defense";
-        case StatRow::Damage:
-            return "Damage";
-    }
-    return "";
+// The names of each stat row's widgets, in stat-number order.
+struct RowNames {
+    const char* stat;   // as people read it: "Speed"
+    const char* label;  // the row's heading
+    const char* cells;  // the cell array
+};
+constexpr RowNames kRowNames[kStatRowCount] = {
+    {"Speed", "Label6", "txtSpeed"},
+    {"Attack", "Label7", "txtAttack"},
+    {"Defense", "Label8", "txtDefense"},
+    {"Damage", "Label9", "txtDamage"},
+};
+
+const RowNames& NamesOf(StatRow row) {
+    return kRowNames[static_cast<int>(row)];
 }
 
 QComboBox* NewList(QWidget* parent, const char* name, std::span<const std::string_view> entries) {
@@ -124,18 +127,14 @@ void frmFigCalc::CreateDial() {
         number->setText(QString::number(index + 1));
         number->setAlignment(Qt::AlignCenter);
     }
-    const char* rowLabels[] = {"Label6", "Label7", "Label8", "Label9"};
     for (StatRow row : kStatRows) {
-        NewLabel(this, rowLabels[static_cast<int>(row)]);
-        const char* arrayName = row == StatRow::Speed     ? "txtSpeed"
-                                : row == StatRow::Attack  ? "txtAttack"
-                                : row == StatRow::Defense ? "txtDefense"
-                                                          : "txtDamage";
+        const RowNames& names = NamesOf(row);
+        NewLabel(this, names.label);
         for (int index = 0; index < kClickCount; ++index) {
             auto* cell = new DialCellEdit(this);
-            cell->setObjectName(ArrayElementName(arrayName, index));
+            cell->setObjectName(ArrayElementName(names.cells, index));
             cell->setAccessibleName(
-                QStringLiteral("%1, click %2").arg(QLatin1String(RowName(row))).arg(index + 1));
+                QStringLiteral("%1, click %2").arg(QLatin1String(names.stat)).arg(index + 1));
             Row(row)[static_cast<std::size_t>(index)] = cell;
         }
     }
@@ -163,7 +162,7 @@ void frmFigCalc::CreateAbilityLists() {
         list->setCurrentIndex(-1);
         list->setEnabled(false);  // until a cell of its row is entered
         list->setAccessibleDescription(
-            QStringLiteral("%1 special ability").arg(QLatin1String(RowName(entry.row))));
+            QStringLiteral("%1 special ability").arg(QLatin1String(NamesOf(entry.row).stat)));
         *entry.list = list;
     }
 }
