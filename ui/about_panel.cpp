@@ -69,6 +69,12 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picAbout"));
+    // Its frames and links are dark red, so it keeps a light face and black text whatever the
+    // desktop's theme.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(240, 240, 240));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::TabFocus);
 

@@ -173,6 +173,13 @@ void frmFigCalc::CreateCostDisplay() {
     heading->setAlignment(Qt::AlignCenter);
     lblCost = NewLabel(this, "lblCost");
     lblCost->setAlignment(Qt::AlignCenter);
+    // They stand on the fixed light yellow, so their text is black whatever the desktop's
+    // theme: a dark theme's light text would not be readable there.
+    for (QLabel* label : {heading, lblCost}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(colours);
+    }
     // Its text is its name for a screen reader; the description says what the number is.
     lblCost->setAccessibleDescription(QStringLiteral("Figure Cost"));
 }

@@ -302,12 +302,23 @@ class CalculatorWindowTest : public QObject {
         QPalette dark;
         dark.setColor(QPalette::Base, Qt::black);
         dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Window, QColor(40, 40, 40));
+        dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
         driver.Click(driver.Cell("txtAttack", 0));
         driver.ChooseAbility(3);  // blue
         QCOMPARE(Back(driver.Cell("txtAttack", 0)), QColor(39, 113, 250));
         QCOMPARE(Back(driver.Cell("txtAttack", 1)), QColor(Qt::white));
         QCOMPARE(Fore(driver.Cell("txtAttack", 1)), QColor(Qt::black));
+        // The cost stands on light yellow and stays black; the about panel keeps its light face.
+        for (const char* onYellow : {"lblCost", "Label11"}) {
+            QCOMPARE(
+                driver.Find<QLabel>(QLatin1String(onYellow))->palette().color(QPalette::WindowText),
+                QColor(Qt::black));
+        }
+        QCOMPARE(
+            driver.Find<QWidget>(QStringLiteral("picAbout"))->palette().color(QPalette::Window),
+            QColor(240, 240, 240));
         QApplication::setPalette(QPalette());
     }
 
