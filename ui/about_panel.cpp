@@ -34,10 +34,9 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-QLabel* NewPicture(QWidget* parent, const char* name, const QString& resource) {
+QLabel* NewPicture(QWidget* parent, const char* name) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QLatin1String(name));
-    picture->setPixmap(QPixmap(resource));
     return picture;
 }
 
@@ -49,7 +48,6 @@ LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, con
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, kDarkRed);
     setPalette(colours);
-    setCursor(LinkCursor());
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
@@ -80,14 +78,14 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
 
     ShapeWidget::Outline(this, kDarkRed, Qt::SolidLine, 5)
         ->setObjectName(QStringLiteral("shpBoarder"));
-    NewPicture(this, "imgIcon", QStringLiteral(":/figcalc/icon-32.png"));
+    NewPicture(this, "imgIcon");
     QLabel* name = NewLabel(this, "lblName", QString::fromLatin1(kProgramName));
     name->setFont(WindowFont(8.25, true));
     name->setWordWrap(true);
     NewLabel(this, "lblVersion", QString::fromLatin1(kVersion));
     ShapeWidget::Outline(this, kDarkRed, Qt::DotLine, 1)->setObjectName(QStringLiteral("Shape2"));
     NewLabel(this, "lblQuillmoss", QString::fromLatin1(kCredit))->setWordWrap(true);
-    NewPicture(this, "imgEmbervale", QStringLiteral(":/figcalc/embervale.png"));
+    NewPicture(this, "imgEmbervale");
     for (const AboutLink& link : kAboutLinks)
         new LinkLabel(this, link.label, link.caption, link.address);
 
@@ -103,8 +101,28 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void AboutPanel::ShowOnTop() {
+    LoadPictures();
     raise();
     show();
+}
+
+void AboutPanel::LoadPictures() {
+    if (picturesLoaded_) return;
+    picturesLoaded_ = true;
+    const struct {
+        const char* label;
+        const char* resource;
+    } pictures[] = {
+        {"imgIcon", ":/figcalc/icon-32.png"},
+        {"imgEmbervale", ":/figcalc/embervale.png"},
+    };
+    for (const auto& picture : pictures) {
+        findChild<QLabel*>(QLatin1String(picture.label), Qt::FindDirectChildrenOnly)
+            ->setPixmap(QPixmap(QLatin1String(picture.resource)));
+    }
+    for (LinkLabel* link : findChildren<LinkLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        link->setCursor(LinkCursor());
+    }
 }
 
 void AboutPanel::mousePressEvent(QMouseEvent* event) {

@@ -38,6 +38,13 @@ class AboutPanel : public QWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    // The pictures and the link pointer are decoded the first time the panel is shown: most
+    // sessions never open it, and decoding them would lengthen every start-up.
+    void LoadPictures();
+
+    bool picturesLoaded_ = false;
 };
 
 }  // namespace figcalc::ui

@@ -3,13 +3,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
 #include "ability_colours.h"
 #include "ability_list.h"
@@ -17,6 +17,7 @@
 #include "catalogues.h"
 #include "dial_cell_edit.h"
 #include "figure_cost.h"
+#include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
 #include "shape_widget.h"
 #include "window_fonts.h"
@@ -64,6 +65,22 @@ QComboBox* NewList(QWidget* parent, const char* name, std::span<const std::strin
     return list;
 }
 
+// Built from pixels compiled into the program rather than decoded from PNG files, which would
+// take a twentieth of the start-up.
+QIcon WindowIcon() {
+    QIcon icon;
+    const struct {
+        const unsigned char* pixels;
+        int size;
+    } sizes[] = {{pictures::kWindowIcon16, 16}, {pictures::kWindowIcon32, 32}};
+    for (const auto& picture : sizes) {
+        const QImage image(picture.pixels, picture.size, picture.size, picture.size * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 QLabel* NewLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -79,6 +96,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     RegisterPictures();
     setObjectName(QStringLiteral("frmFigCalc"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(WindowIcon());
     setFont(WindowFont(8.25, false));
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
 
@@ -304,15 +322,6 @@ void frmFigCalc::ShowCentred() {
                                         screen->availableGeometry()));
     }
     show();
-    // The icon only reaches the desktop's task bar and window frame. Decoding its pictures
-    // (and the image plugins' lookup that comes with it) takes about a twentieth of the
-    // start-up, so it waits until the window has been shown and painted.
-    QTimer::singleShot(0, this, [this] {
-        QIcon icon;
-        icon.addPixmap(QPixmap(QStringLiteral(":/figcalc/icon-16.png")));
-        icon.addPixmap(QPixmap(QStringLiteral(":/figcalc/icon-32.png")));
-        setWindowIcon(icon);
-    });
 }
 
 DialRow& frmFigCalc::Row(StatRow row) {

@@ -102,6 +102,7 @@ class AboutPanelTest : public QObject {
 
     void theLinkCaptionsShowTheirAddresses() {
         WindowDriver driver;
+        ClickAbout(driver);
         QCOMPARE(driver.Find<QLabel>("lblWeb")->text(), QStringLiteral("www.embervale.example"));
         QCOMPARE(driver.Find<QLabel>("lblEmail")->text(),
                  QStringLiteral("figcalc@embervale.example"));
@@ -110,6 +111,8 @@ class AboutPanelTest : public QObject {
             QStringLiteral("Based on the \"Point Cost Approximation Formula\" [Version 1.2] by "
                            "Quillmoss and converted into Excel by Tarnwick."));
         QVERIFY(driver.Find<QLabel>("lblEmail")->cursor().pixmap().size() == QSize(32, 32));
+        QCOMPARE(driver.Find<QLabel>("imgEmbervale")->pixmap().size(), QSize(50, 29));
+        QCOMPARE(driver.Find<QLabel>("imgIcon")->pixmap().size(), QSize(32, 32));
     }
 
     void theWindowStaysUsableWhileItIsShown() {
