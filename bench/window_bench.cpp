@@ -52,6 +52,19 @@ void BM_KeystrokeInACell(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInACell)->Unit(benchmark::kMicrosecond);
 
+// The window's share of a keystroke: reading the figure from the widgets, pricing it and
+// showing the cost.
+void BM_RecomputeCost(benchmark::State& state) {
+    figcalc::ui::frmFigCalc window;
+    for (const char* row : {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"}) {
+        for (int index = 0; index < 12; ++index) {
+            window.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index))->setText("17");
+        }
+    }
+    for (auto _ : state) window.RecomputeCost();
+}
+BENCHMARK(BM_RecomputeCost)->Unit(benchmark::kMicrosecond);
+
 // A keystroke at the end of a cell holding a pasted text of `range(0)` digits: the time must
 // grow no faster than the text.
 void BM_KeystrokeAfterALargePaste(benchmark::State& state) {

@@ -55,13 +55,18 @@ bool DialCellEdit::RefusesKey(const QKeyEvent& event) {
 
 void DialCellEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    // Coming back from the cell's own context menu is not entering it. Coming back from
+    // another program arms the list again, which changes nothing when it was already armed
+    // for this cell, and is right whenever the activation and the click that moved the focus
+    // here arrive in another order.
+    if (event->reason() == Qt::PopupFocusReason) return;
     selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
     emit entered();
 }
 
 void DialCellEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A popup or a switch to another window is not leaving the cell.
+    // Opening the cell's context menu, or switching to another program, is not leaving it.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
         return;
     }

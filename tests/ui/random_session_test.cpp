@@ -9,6 +9,7 @@
 #include <QTest>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "ability_colours.h"
 #include "ability_list.h"
@@ -33,6 +34,7 @@ enum class Kind {
     Type,           // a typed character: key, modifiers, text
     Paste,          // Shift+Insert with text on the clipboard
     ClickCell,      // row, index
+    MenuOnCell,     // row, index: the right button, which opens the cell's context menu
     ClickList,      // list (opens it, or closes the open one)
     ChooseByMouse,  // list, position: opens the list and clicks an entry
     ClickButton,    // 0 Clear, 1 About
@@ -63,6 +65,8 @@ struct Event {
                 return QStringLiteral("paste '%1'").arg(text.left(40));
             case Kind::ClickCell:
                 return QStringLiteral("click %1(%2)").arg(kRows[a]).arg(b);
+            case Kind::MenuOnCell:
+                return QStringLiteral("right-click %1(%2)").arg(kRows[a]).arg(b);
             case Kind::ClickList:
                 return QStringLiteral("click %1").arg(kLists[a]);
             case Kind::ChooseByMouse:
@@ -133,8 +137,10 @@ Session RandomSession(unsigned seed, int length) {
             event = Make(Kind::Key, keys[pick(std::size(keys))]);
         } else if (roll < 65) {
             event = Make(Kind::Paste, 0, 0, pastes[pick(std::size(pastes))]);
-        } else if (roll < 82) {
+        } else if (roll < 80) {
             event = Make(Kind::ClickCell, pick(4), pick(12));
+        } else if (roll < 82) {
+            event = Make(Kind::MenuOnCell, pick(4), pick(12));
         } else if (roll < 88) {
             event = Make(Kind::ClickList, pick(9));
         } else if (roll < 94) {
@@ -154,11 +160,22 @@ class SessionPlayer {
   public:
     // Plays the events on a fresh window; empty when every check held after every event,
     // else what failed, and after which event.
+    // What the last session reached, to show that it did exercise the window.
+    struct Reach {
+        std::set<QString> costs;
+        int marksSeen = 0;
+        int panelShown = 0;
+    };
+    const Reach& reach() const { return reach_; }
+
     QString Play(const Session& session) {
         WindowDriver driver;
         driver_ = &driver;
+        reach_ = {};
         for (std::size_t i = 0; i < session.size(); ++i) {
             const QString failure = Step(session[i]);
+            driver.ReactivateAfterPopup();
+            Record();
             if (!failure.isEmpty()) {
                 driver_ = nullptr;
                 return QStringLiteral("after event %1 (%2): %3")
@@ -171,6 +188,16 @@ class SessionPlayer {
     }
 
   private:
+    void Record() {
+        reach_.costs.insert(driver_->Cost());
+        if (driver_->Find<QWidget>(QStringLiteral("picAbout"))->isVisible()) ++reach_.panelShown;
+        for (const char* row : kRows) {
+            for (int index = 0; index < 12; ++index) {
+                if (driver_->Cell(row, index)->codeText() != "0") ++reach_.marksSeen;
+            }
+        }
+    }
+
     QWidget* KeyTarget() const {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup->focusWidget() ? popup->focusWidget() : popup;
@@ -206,6 +233,9 @@ class SessionPlayer {
                 break;
             case Kind::ClickCell:
                 ClickAt(driver_->Cell(kRows[event.a], event.b));
+                break;
+            case Kind::MenuOnCell:
+                ClickAt(driver_->Cell(kRows[event.a], event.b), Qt::RightButton);
                 break;
             case Kind::ClickList:
                 ClickAt(driver_->List(kLists[event.a]));
@@ -290,14 +320,28 @@ class SessionPlayer {
                 enabled ? QStringLiteral("%1(%2)").arg(kRows[enabledRow]).arg(enabled->targetCell())
                         : QString();
             if (target != cell->objectName()) {
-                return QStringLiteral("%1 has the focus, but the armed list serves '%2'")
-                    .arg(cell->objectName(), target);
+                QString states;
+                for (int row = 0; row < 4; ++row) {
+                    auto* l = driver_->Find<AbilityList>(QLatin1String(kLists[5 + row]));
+                    states += QStringLiteral(" %1:%2/%3")
+                                  .arg(l->objectName())
+                                  .arg(l->isEnabled())
+                                  .arg(l->testAttribute(Qt::WA_Disabled));
+                }
+                QWidget* popup = QApplication::activePopupWidget();
+                return QStringLiteral(
+                           "%1 has the focus, but the armed list serves '%2' [%3] popup %4 active "
+                           "%5")
+                    .arg(cell->objectName(), target, states,
+                         popup ? popup->metaObject()->className() : "-")
+                    .arg(driver_->window().isActiveWindow());
             }
         }
         return {};
     }
 
     WindowDriver* driver_ = nullptr;
+    Reach reach_;
 };
 
 // The fewest events of a failing session that still fail: chunks of it are left out for as
@@ -337,7 +381,7 @@ class RandomSessionTest : public QObject {
   private slots:
     void sessionsKeepEverythingTrue_data() {
         QTest::addColumn<unsigned>("seed");
-        for (unsigned seed : {1u, 20261222u, 424242u, 7u})
+        for (unsigned seed : {1u, 7u, 424242u, 20261222u, 31337u, 99u})
             QTest::newRow(qPrintable(QString::number(seed))) << seed;
     }
 
@@ -346,7 +390,15 @@ class RandomSessionTest : public QObject {
         const Session session = RandomSession(seed, 3000);
         SessionPlayer player;
         const QString failure = player.Play(session);
-        if (failure.isEmpty()) return;
+        if (failure.isEmpty()) {
+            qInfo("seed %u: %zu different costs, %d marks, panel shown after %d events", seed,
+                  player.reach().costs.size(), player.reach().marksSeen, player.reach().panelShown);
+            // A session that never got anywhere would prove nothing.
+            QVERIFY2(player.reach().costs.size() >= 20, "too few different costs were shown");
+            QVERIFY2(player.reach().marksSeen > 0, "no cell was ever marked");
+            QVERIFY2(player.reach().panelShown > 0, "the about panel was never shown");
+            return;
+        }
 
         const Session shortest = Shorten(session, player);
         QString report = QStringLiteral("seed %1 fails %2\nshortest failing session (%3 events):\n")

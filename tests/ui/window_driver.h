@@ -42,15 +42,27 @@ class WindowDriver {
     // What the cost label must show for the figure the widgets hold now.
     std::string EngineCost() const { return FigureCostText(window_->CurrentFigure(), "."); }
 
+    // When a popup (a list's drop-down, a context menu) closes, a desktop's window manager
+    // gives the activation back to the window; the offscreen platform does not, so the
+    // driver does it in its place.
+    void ReactivateAfterPopup() {
+        if (QApplication::activePopupWidget() != nullptr || window_->isActiveWindow()) return;
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
     // Keys go to whatever has the focus, as they do from a keyboard.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ReactivateAfterPopup();
         QTest::keyClick(Focused(), key, modifiers);
     }
     void Type(const QString& text) {
+        ReactivateAfterPopup();
         for (QChar c : text)
             QTest::keyClick(Focused(), c.toLatin1());
     }
     void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
+        ReactivateAfterPopup();
         QTest::mouseClick(widget, button, Qt::NoModifier, widget->rect().center());
     }
 
