@@ -158,8 +158,6 @@ Session RandomSession(unsigned seed, int length) {
 
 class SessionPlayer {
   public:
-    // Plays the events on a fresh window; empty when every check held after every event,
-    // else what failed, and after which event.
     // What the last session reached, to show that it did exercise the window.
     struct Reach {
         std::set<QString> costs;
@@ -168,6 +166,8 @@ class SessionPlayer {
     };
     const Reach& reach() const { return reach_; }
 
+    // Plays the events on a fresh window; empty when every check held after every event,
+    // else what failed, and after which event.
     QString Play(const Session& session) {
         WindowDriver driver;
         driver_ = &driver;
