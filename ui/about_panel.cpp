@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -111,14 +112,18 @@ void AboutPanel::LoadPictures() {
     picturesLoaded_ = true;
     const struct {
         const char* label;
-        const char* resource;
+        const char* resource;  // with a twice as large "@2x" picture beside it
+        QSize size;
     } pictures[] = {
-        {"imgIcon", ":/figcalc/icon-32.png"},
-        {"imgEmbervale", ":/figcalc/embervale.png"},
+        {"imgIcon", ":/figcalc/icon-32.png", QSize(32, 32)},
+        {"imgEmbervale", ":/figcalc/embervale.png", QSize(50, 29)},
     };
     for (const auto& picture : pictures) {
+        // Through QIcon, which picks the "@2x" picture on a screen scaled to 200 %.
+        const QPixmap pixmap =
+            QIcon(QLatin1String(picture.resource)).pixmap(picture.size, devicePixelRatioF());
         findChild<QLabel*>(QLatin1String(picture.label), Qt::FindDirectChildrenOnly)
-            ->setPixmap(QPixmap(QLatin1String(picture.resource)));
+            ->setPixmap(pixmap);
     }
     for (LinkLabel* link : findChildren<LinkLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         link->setCursor(LinkCursor());
