@@ -91,9 +91,6 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
         new LinkLabel(this, link.label, link.caption, link.address);
 
     ApplyLayout(this, AboutPanelLayout());
-    for (const char* name : {"lblVersion", "lblStonecairnClan", "lblWeb", "lblEmail"}) {
-        findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)->adjustSize();
-    }
     for (const char* name : {"lblWeb", "lblEmail"}) {
         findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)
             ->setAlignment(Qt::AlignCenter);

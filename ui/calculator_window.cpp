@@ -106,8 +106,8 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     CreateAbilityLists();
     CreateButtons();
     picAbout = new AboutPanel(this);  // last, so that it lies above everything else
+    ApplyLabelFonts();                // before the layout, which sizes labels to their text
     ApplyLayout(this, MainWindowLayout());
-    ApplyFontsAndSizes();
     SetTabOrder();
     ConnectHandlers();
 
@@ -211,16 +211,11 @@ void frmFigCalc::CreateButtons() {
         button->setAutoDefault(false);
 }
 
-void frmFigCalc::ApplyFontsAndSizes() {
+void frmFigCalc::ApplyLabelFonts() {
     const QFont labelFont = WindowFont(8.25, true);
     const QFont costFont = WindowFont(12, true);
-    const char* sizedToText[] = {"Label5", "Label1", "Label4", "Label3",  "Label2", "Label6",
-                                 "Label7", "Label8", "Label9", "Label13", "Label11"};
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         label->setFont(label == lblCost ? costFont : labelFont);
-    }
-    for (const char* name : sizedToText) {
-        findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)->adjustSize();
     }
 }
 

@@ -51,7 +51,7 @@ class frmFigCalc : public QWidget {
     void CreateAbilityLists();
     void CreateCostDisplay();
     void CreateButtons();
-    void ApplyFontsAndSizes();
+    void ApplyLabelFonts();
     void SetTabOrder();
     void ConnectHandlers();
 

@@ -13,33 +13,33 @@ constexpr int kClickStep = 360;  // twips between dial columns
 
 // Left, top, width, height in twips from the client area's top-left corner.
 constexpr std::array kMainWindow = {
-    Placement{"Label5", 120, 180, 645, 195, "Faction"},
+    SizedToText({"Label5", 120, 180, 645, 195, "Faction"}),
     Placement{"cboFaction", 900, 120, 2595, 315},
-    Placement{"Label1", 3660, 180, 570, 195, "Range"},
+    SizedToText({"Label1", 3660, 180, 570, 195, "Range"}),
     Placement{"cboRange", 4320, 120, 855, 315},
-    Placement{"Label4", 120, 600, 645, 195, "Cavalry"},
+    SizedToText({"Label4", 120, 600, 645, 195, "Cavalry"}),
     Placement{"cboCavalry", 900, 540, 855, 315},
-    Placement{"Label3", 1980, 600, 585, 195, "Arrows"},
+    SizedToText({"Label3", 1980, 600, 585, 195, "Arrows"}),
     Placement{"cboArrows", 2700, 540, 795, 315},
-    Placement{"Label2", 3660, 600, 300, 195, "Arc"},
+    SizedToText({"Label2", 3660, 600, 300, 195, "Arc"}),
     Placement{"cboArc", 4320, 540, 855, 315},
     Placement{"Label10", 900, 1020, 315, 195, nullptr, 12, kClickStep},  // click numbers
-    Placement{"Label6", 120, 1320, 555, 195, "Speed"},
-    Placement{"Label7", 120, 1680, 570, 195, "Attack"},
-    Placement{"Label8", 120, 2040, 720, 195, "Defense"},
-    Placement{"Label9", 120, 2400, 705, 195, "Damage"},
+    SizedToText({"Label6", 120, 1320, 555, 195, "Speed"}),
+    SizedToText({"Label7", 120, 1680, 570, 195, "Attack"}),
+    SizedToText({"Label8", 120, 2040, 720, 195, "Defense"}),
+    SizedToText({"Label9", 120, 2400, 705, 195, "Damage"}),
     Placement{"txtSpeed", 900, 1260, 315, 315, nullptr, 12, kClickStep},
     Placement{"txtAttack", 900, 1620, 315, 315, nullptr, 12, kClickStep},
     Placement{"txtDefense", 900, 1980, 315, 315, nullptr, 12, kClickStep},
     Placement{"txtDamage", 900, 2340, 315, 315, nullptr, 12, kClickStep},
-    Placement{"Label13", 5280, 1020, 1215, 195, "Special Ability"},
+    SizedToText({"Label13", 5280, 1020, 1215, 195, "Special Ability"}),
     Placement{"cboSpeedSA", 5280, 1260, 2115, 315},
     Placement{"cboAttackSA", 5280, 1620, 2115, 315},
     Placement{"cboDefenseSA", 5280, 1980, 2115, 315},
     Placement{"cboDamageSA", 5280, 2340, 2115, 315},
     Placement{"Shape1", 5280, 120, 1155, 735},
-    Placement{"Label11", 5340, 180, 1050, 195, "Figure Cost"},
-    Placement{"lblCost", 5760, 480, 195, 300, "0"},
+    SizedToText({"Label11", 5340, 180, 1050, 195, "Figure Cost"}),
+    SizedToText({"lblCost", 5760, 480, 195, 300, "0"}),
     Placement{"cmdReset", 6540, 120, 855, 375, "Clear"},
     Placement{"cmdAbout", 6540, 480, 855, 375, "About"},
     Placement{"picAbout", 2100, 70, 3390, 2595},
@@ -50,26 +50,28 @@ constexpr std::array kAboutPanel = {
     Placement{"shpBoarder", 30, 30, 3315, 2535},
     Placement{"imgIcon", 120, 180, 480, 480},
     Placement{"lblName", 720, 120, 2145, 435},
-    Placement{"lblVersion", 720, 540, 1980, 195},
+    SizedToText({"lblVersion", 720, 540, 1980, 195}),
     Placement{"Shape2", 120, 840, 3135, 1035},
     Placement{"lblQuillmoss", 180, 900, 2985, 615},
-    Placement{"lblStonecairnClan", 180, 1560, 2700, 195},
+    SizedToText({"lblStonecairnClan", 180, 1560, 2700, 195}),
     Placement{"imgEmbervale", 120, 1980, 750, 435},
-    Placement{"lblWeb", 900, 1980, 1740, 195},
-    Placement{"lblEmail", 900, 2220, 2280, 195},
+    SizedToText({"lblWeb", 900, 1980, 1740, 195}),
+    SizedToText({"lblEmail", 900, 2220, 2280, 195}),
 };
 
 void Place(QWidget* widget, const Placement& placement, int index) {
     const int left = placement.left + index * placement.step;
     widget->setGeometry(TwipsToPixels(left), TwipsToPixels(placement.top),
                         TwipsToPixels(placement.width), TwipsToPixels(placement.height));
-    if (placement.caption == nullptr) return;
-    const QString caption = QString::fromUtf8(placement.caption);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(caption);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setText(caption);
+    if (placement.caption != nullptr) {
+        const QString caption = QString::fromUtf8(placement.caption);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(caption);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(caption);
+        }
     }
+    if (placement.sizedToText) widget->adjustSize();
 }
 
 }  // namespace

@@ -29,7 +29,14 @@ struct Placement {
         nullptr;  // for labels and buttons; null where the content is set elsewhere
     int count = 1;
     int step = 0;
+    bool sizedToText = false;  // a label that grows or shrinks to its text, keeping its corner
 };
+
+// The same placement, for a label that sizes itself to its text.
+constexpr Placement SizedToText(Placement placement) {
+    placement.sizedToText = true;
+    return placement;
+}
 
 // The object name of element `index` of a control array: "txtSpeed(0)".
 QString ArrayElementName(const char* name, int index);
@@ -37,7 +44,8 @@ QString ArrayElementName(const char* name, int index);
 std::span<const Placement> MainWindowLayout();
 std::span<const Placement> AboutPanelLayout();
 
-// Places (and captions) every control of `layout` found among the children of `parent`.
+// Places (and captions) every control of `layout` found among the children of `parent`, and
+// sizes the labels marked so to their text; their fonts must be set first.
 void ApplyLayout(QWidget* parent, std::span<const Placement> layout);
 
 }  // namespace figcalc::ui
