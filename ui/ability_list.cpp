@@ -7,7 +7,7 @@
 namespace figcalc::ui {
 
 void AbilityList::focusOutEvent(QFocusEvent* event) {
-    QComboBox::focusOutEvent(event);
+    SelectionList::focusOutEvent(event);
     // The widget taking the focus decides, not the event's reason: while the list's popup is
     // open the focus moves into it and back in ways that differ between platforms, and the
     // popup is part of the list. A focus that goes to another program does not leave it either.

@@ -1,15 +1,15 @@
 // A row's special-ability list: it serves one target cell of its row at a time.
 #pragma once
 
-#include <QComboBox>
+#include "selection_list.h"
 
 namespace figcalc::ui {
 
-class AbilityList : public QComboBox {
+class AbilityList : public SelectionList {
     Q_OBJECT
 
   public:
-    explicit AbilityList(QWidget* parent = nullptr) : QComboBox(parent) {}
+    explicit AbilityList(QWidget* parent = nullptr) : SelectionList(parent) {}
 
     // Index 0..11 of the cell of its row that a choice marks.
     int targetCell() const { return targetCell_; }

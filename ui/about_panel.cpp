@@ -1,5 +1,6 @@
 #include "about_panel.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QIcon>
@@ -52,7 +53,16 @@ LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, con
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
+    const bool partOfMultipleClick =
+        multipleClick_.isValid() && multipleClick_.elapsed() < QApplication::doubleClickInterval();
+    pressed_ = event->button() == Qt::LeftButton && !partOfMultipleClick;
+    event->accept();
+}
+
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt would take it for one more press.
+    pressed_ = false;
+    multipleClick_.start();
     event->accept();
 }
 

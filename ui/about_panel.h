@@ -2,6 +2,7 @@
 // three links. Any mouse press on it hides it again, except on a link.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QUrl>
 #include <QWidget>
@@ -21,10 +22,14 @@ class LinkLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     QUrl address_;
     bool pressed_ = false;
+    // Started by the second press of a double click. The presses of a multiple click, that
+    // one and any that follows it within the double-click time, are one click of the link.
+    QElapsedTimer multipleClick_;
 };
 
 class AboutPanel : public QWidget {

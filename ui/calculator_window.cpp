@@ -15,10 +15,12 @@
 #include "ability_list.h"
 #include "about_panel.h"
 #include "catalogues.h"
+#include "cost_label.h"
 #include "dial_cell_edit.h"
 #include "figure_cost.h"
 #include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
+#include "selection_list.h"
 #include "shape_widget.h"
 #include "window_fonts.h"
 #include "window_layout.h"
@@ -55,9 +57,8 @@ const RowNames& NamesOf(StatRow row) {
 }
 
 QComboBox* NewList(QWidget* parent, const char* name, std::span<const std::string_view> entries) {
-    auto* list = new QComboBox(parent);
+    auto* list = new SelectionList(parent);
     list->setObjectName(QLatin1String(name));
-    list->setEditable(false);
     for (std::string_view entry : entries) {
         list->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
     }
@@ -108,12 +109,17 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     picAbout = new AboutPanel(this);  // last, so that it lies above everything else
     ApplyLabelFonts();                // before the layout, which sizes labels to their text
     ApplyLayout(this, MainWindowLayout());
+    lblCost->SetRoom(findChild<QWidget*>(QStringLiteral("Shape1"))->geometry(),
+                     std::min(cmdReset->x(), cmdAbout->x()));
     SetTabOrder();
     ConnectHandlers();
 
     // What the window's Load does, once, before it is first shown.
     ResetFigure();
     cboFaction->setFocus();
+    // The style draws the focus mark only once the focus has moved by keyboard; without this
+    // nothing would show where the first key goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void frmFigCalc::CreateOptionLists() {
@@ -189,11 +195,12 @@ void frmFigCalc::CreateCostDisplay() {
     ShapeWidget::Filled(this, kCostBackground)->setObjectName(QStringLiteral("Shape1"));
     QLabel* heading = NewLabel(this, "Label11");
     heading->setAlignment(Qt::AlignCenter);
-    lblCost = NewLabel(this, "lblCost");
+    lblCost = new CostLabel(this);
+    lblCost->setObjectName(QStringLiteral("lblCost"));
     lblCost->setAlignment(Qt::AlignCenter);
     // They stand on the fixed light yellow, so their text is black whatever the desktop's
     // theme: a dark theme's light text would not be readable there.
-    for (QLabel* label : {heading, lblCost}) {
+    for (QLabel* label : {heading, static_cast<QLabel*>(lblCost)}) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(colours);
@@ -241,6 +248,12 @@ void frmFigCalc::ConnectHandlers() {
             DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
             connect(cell, &DialCellEdit::entered, this,
                     [this, row, index] { ArmAbilityList(row, index); });
+            // The list stays as it was when the window went to the background. Only when the
+            // focus moved while the window was away (a click that reached the window before
+            // its activation did) is the cell entered anew.
+            connect(cell, &DialCellEdit::returned, this, [this, row, index] {
+                if (!IsArmedFor(row, index)) ArmAbilityList(row, index);
+            });
             connect(cell, &DialCellEdit::spacePressed, list,
                     [list] { list->setFocus(Qt::OtherFocusReason); });
             connect(cell, &DialCellEdit::left, this, [this, cell] { LeaveCell(cell); });
@@ -274,8 +287,7 @@ FigureRecord frmFigCalc::CurrentFigure() const {
 
 void frmFigCalc::RecomputeCost() {
     if (resetting_) return;
-    lblCost->setText(QString::fromStdString(FigureCostText(CurrentFigure(), decimalSeparator_)));
-    lblCost->adjustSize();  // grows and shrinks to the right; the left edge stays
+    lblCost->ShowCost(QString::fromStdString(FigureCostText(CurrentFigure(), decimalSeparator_)));
 }
 
 void frmFigCalc::ResetFigure() {
@@ -286,8 +298,7 @@ void frmFigCalc::ResetFigure() {
           static_cast<QComboBox*>(cboDamageSA)}) {
         list->setCurrentIndex(0);
     }
-    lblCost->setText(QStringLiteral("0"));
-    lblCost->adjustSize();
+    lblCost->ShowCost(QStringLiteral("0"));
     for (int index = 0; index < kClickCount; ++index) {
         for (StatRow row : kStatRows) {
             DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
@@ -362,6 +373,11 @@ void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {
     const std::optional<double> code = ReadNumber(cell->codeText());
     const bool listed = code && *code > 0 && *code < list->count();
     list->setCurrentIndex(listed ? static_cast<int>(*code) : 0);
+}
+
+bool frmFigCalc::IsArmedFor(StatRow row, int cellIndex) const {
+    const AbilityList* list = AbilityListOf(row);
+    return list->isEnabled() && list->targetCell() == cellIndex;
 }
 
 void frmFigCalc::MarkAbility(StatRow row, int position) {

@@ -17,6 +17,7 @@ namespace figcalc::ui {
 
 class AboutPanel;
 class AbilityList;
+class CostLabel;
 class DialCellEdit;
 
 using DialRow = std::array<DialCellEdit*, kClickCount>;
@@ -60,6 +61,7 @@ class frmFigCalc : public QWidget {
     AbilityList* AbilityListOf(StatRow row) const;
 
     void ArmAbilityList(StatRow row, int cellIndex);
+    bool IsArmedFor(StatRow row, int cellIndex) const;
     void MarkAbility(StatRow row, int position);
     void LeaveCell(DialCellEdit* cell);
 
@@ -76,7 +78,7 @@ class frmFigCalc : public QWidget {
     AbilityList* cboAttackSA = nullptr;
     AbilityList* cboDefenseSA = nullptr;
     AbilityList* cboDamageSA = nullptr;
-    QLabel* lblCost = nullptr;
+    CostLabel* lblCost = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdAbout = nullptr;
     AboutPanel* picAbout = nullptr;

@@ -1,8 +1,13 @@
 #include "dial_cell_edit.h"
 
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 #include <limits>
 
 namespace figcalc::ui {
@@ -15,6 +20,14 @@ DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), par
     // The cells are small; the style's frame margins would leave no room for two digits.
     setTextMargins(0, 0, 0, 0);
     setColours(Qt::white, Qt::black);
+    // Digits pass straight from the keys: no composing of "^" and "4" into "⁴", no candidate
+    // window of an input method. Whatever an input method still commits is filtered below.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setInputMethodHints(Qt::ImhDigitsOnly);
+    // A cell the user is not in shows its text from the start, whoever set it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus()) setCursorPosition(0);
+    });
 }
 
 void DialCellEdit::setColours(const QColor& back, const QColor& fore) {
@@ -45,21 +58,37 @@ bool DialCellEdit::RefusesKey(const QKeyEvent& event) {
     // (Qt gives Delete the text "\x7f"). Of the typed characters only digits pass; every other
     // one, control characters included, is refused.
     if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return false;
-    const QString text = event.text();
-    if (text.isEmpty()) return false;
+    return RefusesTypedText(event.text());
+}
+
+bool DialCellEdit::RefusesTypedText(const QString& text) {
     for (QChar c : text) {
         if (c < u'0' || c > u'9') return true;
     }
     return false;
 }
 
+bool DialCellEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void DialCellEdit::focusInEvent(QFocusEvent* event) {
+    const bool returning = event->reason() == Qt::ActiveWindowFocusReason && focusedWhenWindowLeft_;
+    focusedWhenWindowLeft_ = false;
     QLineEdit::focusInEvent(event);
-    // Coming back from the cell's own context menu is not entering it. Coming back from
-    // another program arms the list again, which changes nothing when it was already armed
-    // for this cell, and is right whenever the activation and the click that moved the focus
-    // here arrive in another order.
+    // Coming back from the cell's own context menu is not entering it, and neither is the
+    // window coming back to the foreground: the text, cursor and selection stay as they were.
     if (event->reason() == Qt::PopupFocusReason) return;
+    if (returning) {
+        emit returned();
+        return;
+    }
+    // The focus can also arrive with the window's activation when a click on this cell reached
+    // the window before the activation did: that is an entry.
     selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
     emit entered();
 }
@@ -67,9 +96,12 @@ void DialCellEdit::focusInEvent(QFocusEvent* event) {
 void DialCellEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Opening the cell's context menu, or switching to another program, is not leaving it.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-        return;
-    }
+    if (event->reason() == Qt::PopupFocusReason) return;
+    focusedWhenWindowLeft_ = event->reason() == Qt::ActiveWindowFocusReason;
+    if (focusedWhenWindowLeft_) return;
+    // A text longer than the cell would otherwise stay scrolled to where the cursor was, and
+    // its end would read as another number.
+    setCursorPosition(0);
     emit left();
 }
 
@@ -80,6 +112,18 @@ void DialCellEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DialCellEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!RefusesTypedText(event->commitString())) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // A composition still in progress stays on show; what it commits goes nowhere, and neither
+    // does any replacement of text around the cursor that came with it.
+    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&withoutCommit);
+    event->accept();
 }
 
 void DialCellEdit::mousePressEvent(QMouseEvent* event) {
@@ -93,6 +137,37 @@ void DialCellEdit::mouseReleaseEvent(QMouseEvent* event) {
         selectOnRelease_ = false;
         selectAll();
     }
+}
+
+void DialCellEdit::ShowToolTip(const QHelpEvent& event) {
+    // A cell shows three digits or so. A text much longer than that cannot fit whatever the
+    // font, and is not measured; a tooltip holds a few lines of it.
+    constexpr qsizetype kNeverFits = 256;
+    constexpr qsizetype kLineLength = 64;
+    constexpr qsizetype kShownLines = 8;
+    const QString& value = text();
+    bool fits = value.size() < kNeverFits;
+    if (fits) {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
+        constexpr int kLineEditMargin = 2;  // the line edit's own margin on either side
+        fits = fontMetrics().horizontalAdvance(value) <= inside.width() - 2 * kLineEditMargin;
+    }
+    if (fits) {
+        QToolTip::hideText();
+        return;
+    }
+    QStringList lines;
+    for (qsizetype start = 0; start < value.size() && lines.size() < kShownLines;
+         start += kLineLength) {
+        lines.append(value.mid(start, kLineLength));
+    }
+    if (value.size() > kLineLength * kShownLines) {
+        lines.back().append(QChar(0x2026));  // …
+        lines.append(QStringLiteral("(%1 characters)").arg(value.size()));
+    }
+    QToolTip::showText(event.globalPos(), lines.join(QLatin1Char('\n')), this);
 }
 
 }  // namespace figcalc::ui

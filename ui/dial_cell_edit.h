@@ -2,6 +2,7 @@
 // selects its whole text when entered, and carries the cell's ability code as text.
 #pragma once
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <string>
 
@@ -25,24 +26,39 @@ class DialCellEdit : public QLineEdit {
 
     // Whether a key event types a character the cell refuses.
     static bool RefusesKey(const QKeyEvent& event);
+    // Whether a text typed in one go (a key's text, an input method's commit) holds anything
+    // but digits.
+    static bool RefusesTypedText(const QString& text);
 
   signals:
+    // The focus came to the cell from elsewhere in the window: by Tab, by the mouse, by the
+    // program, or while the window was in the background.
     void entered();
+    // The window came back to the foreground with the focus still on this cell.
+    void returned();
     void left();
     void spacePressed();
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
+    // Shows the whole text as a tooltip where the cell is too narrow for it.
+    void ShowToolTip(const QHelpEvent& event);
+
     std::string codeText_ = "0";
     // Set when a mouse press gave the cell the focus: the release then selects the whole
     // text, which the press itself would otherwise replace with a caret.
     bool selectOnRelease_ = false;
+    // Set when the window went to the background while the cell had the focus, so that the
+    // focus coming back with the window is told apart from the cell being entered.
+    bool focusedWhenWindowLeft_ = false;
 };
 
 }  // namespace figcalc::ui
