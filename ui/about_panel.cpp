@@ -54,7 +54,9 @@ LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, con
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
     const bool partOfMultipleClick =
-        multipleClick_.isValid() && multipleClick_.elapsed() < QApplication::doubleClickInterval();
+        multipleClickAt_.has_value() &&
+        event->timestamp() - *multipleClickAt_ <
+            static_cast<quint64>(QApplication::doubleClickInterval());
     pressed_ = event->button() == Qt::LeftButton && !partOfMultipleClick;
     event->accept();
 }
@@ -62,7 +64,7 @@ void LinkLabel::mousePressEvent(QMouseEvent* event) {
 void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt would take it for one more press.
     pressed_ = false;
-    multipleClick_.start();
+    multipleClickAt_ = event->timestamp();
     event->accept();
 }
 

@@ -2,10 +2,10 @@
 // three links. Any mouse press on it hides it again, except on a link.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 
 namespace figcalc::ui {
 
@@ -27,9 +27,10 @@ class LinkLabel : public QLabel {
   private:
     QUrl address_;
     bool pressed_ = false;
-    // Started by the second press of a double click. The presses of a multiple click, that
-    // one and any that follows it within the double-click time, are one click of the link.
-    QElapsedTimer multipleClick_;
+    // When the second press of a double click came, by the events' clock. The presses of a
+    // multiple click, that one and any that follows it within the double-click time, are one
+    // click of the link.
+    std::optional<quint64> multipleClickAt_;
 };
 
 class AboutPanel : public QWidget {

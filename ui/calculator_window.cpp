@@ -117,8 +117,12 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     // What the window's Load does, once, before it is first shown.
     ResetFigure();
     cboFaction->setFocus();
-    // The style draws the focus mark only once the focus has moved by keyboard; without this
-    // nothing would show where the first key goes.
+}
+
+void frmFigCalc::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The style draws the focus mark only once the focus has moved by keyboard, and showing a
+    // window forgets that it has; without this nothing would show where the first key goes.
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 

@@ -46,6 +46,9 @@ class frmFigCalc : public QWidget {
     // Shows the window in the middle of its screen.
     void ShowCentred();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void CreateOptionLists();
     void CreateDial();

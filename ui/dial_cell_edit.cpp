@@ -23,7 +23,6 @@ DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), par
     // Digits pass straight from the keys: no composing of "^" and "4" into "⁴", no candidate
     // window of an input method. Whatever an input method still commits is filtered below.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setInputMethodHints(Qt::ImhDigitsOnly);
     // A cell the user is not in shows its text from the start, whoever set it.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!hasFocus()) setCursorPosition(0);
@@ -66,6 +65,12 @@ bool DialCellEdit::RefusesTypedText(const QString& text) {
         if (c < u'0' || c > u'9') return true;
     }
     return false;
+}
+
+QVariant DialCellEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // The line edit would answer that it takes input methods whatever its attribute says.
+    if (query == Qt::ImEnabled) return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 bool DialCellEdit::event(QEvent* event) {

@@ -30,6 +30,8 @@ class DialCellEdit : public QLineEdit {
     // but digits.
     static bool RefusesTypedText(const QString& text);
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   signals:
     // The focus came to the cell from elsewhere in the window: by Tab, by the mouse, by the
     // program, or while the window was in the background.

@@ -100,6 +100,31 @@ class AboutPanelTest : public QObject {
         QDesktopServices::unsetUrlHandler("mailto");
     }
 
+    // Qt delivers a double click as a press, a release, a double-click event and a release.
+    void aDoubleOrTripleClickOpensALinkOnce() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        WindowDriver driver;
+        ClickAbout(driver);
+        QWidget* link = driver.Find<QWidget>("lblWeb");
+        const QPoint position = link->mapTo(&driver.window(), QPoint(3, 3));
+        QTest::mouseDClick(driver.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           position);
+        QCOMPARE(catcher.opened.size(), 1);
+        QTest::mouseDClick(driver.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           position);
+        // A third press right after: QTest's clock jumps past the double-click time after a
+        // click, which a hand on the mouse does not.
+        QTest::lastMouseTimestamp -= QApplication::doubleClickInterval();
+        QTest::mouseClick(driver.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          position);
+        QCOMPARE(catcher.opened.size(), 2);
+        PressAt(driver, "lblWeb", Qt::LeftButton);  // a click of its own again
+        QCOMPARE(catcher.opened.size(), 3);
+        QVERIFY(Panel(driver)->isVisible());
+        QDesktopServices::unsetUrlHandler("https");
+    }
+
     void theLinkCaptionsShowTheirAddresses() {
         WindowDriver driver;
         ClickAbout(driver);
