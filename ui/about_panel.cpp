@@ -53,10 +53,9 @@ LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, con
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
-    const bool partOfMultipleClick =
-        multipleClickAt_.has_value() &&
-        event->timestamp() - *multipleClickAt_ <
-            static_cast<quint64>(QApplication::doubleClickInterval());
+    const bool partOfMultipleClick = multipleClickAt_.has_value() &&
+                                     event->timestamp() - *multipleClickAt_ <
+                                         static_cast<quint64>(QApplication::doubleClickInterval());
     pressed_ = event->button() == Qt::LeftButton && !partOfMultipleClick;
     event->accept();
 }

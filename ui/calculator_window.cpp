@@ -334,36 +334,23 @@ void frmFigCalc::ShowCentred() {
     show();
 }
 
+// Each stat row's cells and list, in stat-number order.
+const std::array<DialRow frmFigCalc::*, kStatRowCount> frmFigCalc::kDialRows = {
+    &frmFigCalc::txtSpeed, &frmFigCalc::txtAttack, &frmFigCalc::txtDefense, &frmFigCalc::txtDamage};
+const std::array<AbilityList * frmFigCalc::*, kStatRowCount> frmFigCalc::kAbilityLists = {
+    &frmFigCalc::cboSpeedSA, &frmFigCalc::cboAttackSA, &frmFigCalc::cboDefenseSA,
+    &frmFigCalc::cboDamageSA};
+
 DialRow& frmFigCalc::Row(StatRow row) {
-    switch (row) {
-        case StatRow::Speed:
-            return txtSpeed;
-        case StatRow::Attack:
-            return txtAttack;
-        case StatRow::Defense:
-            return txtDefense;
-        case StatRow::Damage:
-            return txtDamage;
-    }
-    return txtSpeed;
+    return this->*kDialRows[static_cast<std::size_t>(row)];
 }
 
 const DialRow& frmFigCalc::Row(StatRow row) const {
-    return const_cast<frmFigCalc*>(this)->Row(row);
+    return this->*kDialRows[static_cast<std::size_t>(row)];
 }
 
 AbilityList* frmFigCalc::AbilityListOf(StatRow row) const {
-    switch (row) {
-        case StatRow::Speed:
-            return cboSpeedSA;
-        case StatRow::Attack:
-            return cboAttackSA;
-        case StatRow::Defense:
-            return cboDefenseSA;
-        case StatRow::Damage:
-            return cboDamageSA;
-    }
-    return cboSpeedSA;
+    return this->*kAbilityLists[static_cast<std::size_t>(row)];
 }
 
 void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {

@@ -86,6 +86,9 @@ class frmFigCalc : public QWidget {
     QPushButton* cmdAbout = nullptr;
     AboutPanel* picAbout = nullptr;
 
+    static const std::array<DialRow frmFigCalc::*, kStatRowCount> kDialRows;
+    static const std::array<AbilityList * frmFigCalc::*, kStatRowCount> kAbilityLists;
+
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;
     // While ResetFigure runs, the notifications it raises do not recompute: a cost of a

@@ -116,8 +116,7 @@ class AboutPanelTest : public QObject {
         // A third press right after: QTest's clock jumps past the double-click time after a
         // click, which a hand on the mouse does not.
         QTest::lastMouseTimestamp -= QApplication::doubleClickInterval();
-        QTest::mouseClick(driver.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          position);
+        QTest::mouseClick(driver.window().windowHandle(), Qt::LeftButton, Qt::NoModifier, position);
         QCOMPARE(catcher.opened.size(), 2);
         PressAt(driver, "lblWeb", Qt::LeftButton);  // a click of its own again
         QCOMPARE(catcher.opened.size(), 3);
