@@ -96,7 +96,10 @@ double RawTotal(const FigureReading& figure) {
 }
 
 CostAmount FigureCost(const FigureRecord& figure) {
-    const FigureReading reading(figure);
+    return FigureCost(FigureReading(figure));
+}
+
+CostAmount FigureCost(const FigureReading& reading) {
     if (reading.Failed()) return CostAmount{};
     // RoundToCents refuses a total that is not finite, which is how every failed step ends.
     return RoundToCents(RawTotal(reading)).value_or(CostAmount{});

@@ -20,6 +20,7 @@ double RawTotal(const FigureReading& figure);
 
 // The cost of the figure as it is now, rounded to cents; 0 when any step fails.
 CostAmount FigureCost(const FigureRecord& figure);
+CostAmount FigureCost(const FigureReading& reading);
 
 // AmountText(FigureCost(figure)): what the cost display shows.
 std::string FigureCostText(const FigureRecord& figure, std::string_view decimalSeparator);

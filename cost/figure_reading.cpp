@@ -15,25 +15,58 @@ int AbilityPosition(double code) {
 
 }  // namespace
 
+CellNumbers ReadCell(std::string_view valueText, std::string_view codeText) {
+    CellNumbers numbers;
+    numbers.readable =
+        TryReadNumber(valueText, numbers.value) && TryReadNumber(codeText, numbers.code);
+    return numbers;
+}
+
 FigureReading::FigureReading(const FigureRecord& figure) : options_(figure.options) {
     for (StatRow row : kStatRows) {
-        auto& counts = weightedCounts_[Index(row)];
         for (int click = 1; click <= kClickCount; ++click) {
             const DialCell& cell = figure.Cell(row, click);
-            double& value = values_[Index(row)][click - 1];
-            double& code = codes_[Index(row)][click - 1];
+            double value;
+            double code;
             if (!TryReadNumber(cell.valueText, value) || !TryReadNumber(cell.codeText, code)) {
                 failed_ = true;
                 return;
             }
-            // Whole counts: the order in which clicks are counted cannot change them.
-            if (const int position = AbilityPosition(code); position > 0) {
-                counts[position] += click == 1 ? 2 : 1;
-            }
+            Take(row, click, value, code);
         }
     }
+    ReadArrows();
+}
+
+FigureReading::FigureReading(const DialNumbers& dial,
+                             const std::array<int, kFigureOptionCount>& options)
+    : options_(options) {
+    for (StatRow row : kStatRows) {
+        for (int click = 1; click <= kClickCount; ++click) {
+            const CellNumbers& cell = dial[Index(row)][click - 1];
+            if (!cell.readable) {
+                failed_ = true;
+                return;
+            }
+            Take(row, click, cell.value, cell.code);
+        }
+    }
+    ReadArrows();
+}
+
+void FigureReading::Take(StatRow row, int click, double value, double code) {
+    values_[Index(row)][click - 1] = value;
+    codes_[Index(row)][click - 1] = code;
+    // Whole counts: the order in which clicks are counted cannot change them.
+    if (const int position = AbilityPosition(code); position > 0) {
+        weightedCounts_[Index(row)][position] += click == 1 ? 2 : 1;
+    }
+}
+
+void FigureReading::ReadArrows() {
     // The entries are "0".."4" or empty, which always read.
-    failed_ = !TryReadNumber(OptionText(figure, FigureOption::Arrows), arrowsValue_);
+    const int position = options_[static_cast<int>(FigureOption::Arrows)];
+    failed_ = !TryReadNumber(OptionEntryText(FigureOption::Arrows, position), arrowsValue_);
 }
 
 }  // namespace figcalc

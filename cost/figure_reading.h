@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "figure_record.h"
 
@@ -15,11 +16,25 @@ namespace figcalc {
 // Codes are positions in a row's special-ability list: 0 (none) to 10.
 inline constexpr int kHighestAbilityCode = 10;
 
+// One cell's value text and code text, read as numbers. A window that reads a cell's texts
+// when they change, and keeps what it read, prices the figure from these: a long text is then
+// read once, not on every change of another cell.
+struct CellNumbers {
+    double value = 0;
+    double code = 0;
+    bool readable = true;  // false when a text holds a number beyond the double range
+};
+CellNumbers ReadCell(std::string_view valueText, std::string_view codeText);
+
+using DialNumbers = std::array<std::array<CellNumbers, kClickCount>, kStatRowCount>;
+
 class FigureReading {
   public:
     // Reads every cell of the figure. The reading has failed when a value text or code text
     // holds a number beyond the double range; a failed reading must not be priced.
     explicit FigureReading(const FigureRecord& figure);
+    // The same reading from the cells' numbers, read beforehand, and the option positions.
+    FigureReading(const DialNumbers& dial, const std::array<int, kFigureOptionCount>& options);
     bool Failed() const { return failed_; }
 
     // click is 1..12.
@@ -39,6 +54,10 @@ class FigureReading {
 
   private:
     static constexpr int Index(StatRow row) { return static_cast<int>(row); }
+
+    // Stores one cell's numbers and counts its ability.
+    void Take(StatRow row, int click, double value, double code);
+    void ReadArrows();
 
     // The constructor writes every value and code before anything can read them, so they are
     // left uninitialised rather than cleared first: clearing them would cost a tenth of a

@@ -45,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const figcalc::FigureRecord figure =
         FigureFrom(std::string_view(reinterpret_cast<const char*>(data), size));
     const figcalc::CostAmount cost = figcalc::FigureCost(figure);
+    // Priced from each cell's numbers read beforehand, as the window does, it costs the same.
+    figcalc::DialNumbers dial;
+    for (int row = 0; row < figcalc::kStatRowCount; ++row) {
+        for (int click = 0; click < figcalc::kClickCount; ++click) {
+            const figcalc::DialCell& cell = figure.dial[row][click];
+            dial[row][click] = figcalc::ReadCell(cell.valueText, cell.codeText);
+        }
+    }
+    const figcalc::CostAmount fromNumbers =
+        figcalc::FigureCost(figcalc::FigureReading(dial, figure.options));
+    if (fromNumbers != cost) Fail("priced from read cells, it costs", fromNumbers.tenThousandths);
     if (cost.tenThousandths % 100 != 0) Fail("more than two decimals", cost.tenThousandths);
     const std::string text = figcalc::AmountText(cost, ".");
     const std::optional<double> readBack = figcalc::ReadNumber(text);

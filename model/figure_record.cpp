@@ -37,8 +37,11 @@ int OptionPosition(const FigureRecord& figure, FigureOption option) {
 }
 
 std::string_view OptionText(const FigureRecord& figure, FigureOption option) {
+    return OptionEntryText(option, figure.Option(option));
+}
+
+std::string_view OptionEntryText(FigureOption option, int position) {
     const auto entries = OptionEntries(option);
-    const int position = figure.Option(option);
     if (position < 0 || static_cast<std::size_t>(position) >= entries.size()) return {};
     return entries[static_cast<std::size_t>(position)];
 }

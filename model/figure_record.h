@@ -67,5 +67,7 @@ int OptionPosition(const FigureRecord& figure, FigureOption option);
 
 // The selected entry's text; empty when nothing (or no existing entry) is selected.
 std::string_view OptionText(const FigureRecord& figure, FigureOption option);
+// The text of the option's entry at `position`; empty for no selection or no such entry.
+std::string_view OptionEntryText(FigureOption option, int position);
 
 }  // namespace figcalc

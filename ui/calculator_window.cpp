@@ -281,17 +281,37 @@ FigureRecord frmFigCalc::CurrentFigure() const {
             record.codeText = cell->codeText();
         }
     }
-    figure.Option(FigureOption::Faction) = cboFaction->currentIndex();
-    figure.Option(FigureOption::Cavalry) = cboCavalry->currentIndex();
-    figure.Option(FigureOption::Arrows) = cboArrows->currentIndex();
-    figure.Option(FigureOption::Arc) = cboArc->currentIndex();
-    figure.Option(FigureOption::Range) = cboRange->currentIndex();
+    figure.options = CurrentOptions();
     return figure;
 }
 
 void frmFigCalc::RecomputeCost() {
     if (resetting_) return;
-    lblCost->ShowCost(QString::fromStdString(FigureCostText(CurrentFigure(), decimalSeparator_)));
+    lblCost->ShowCost(
+        QString::fromStdString(AmountText(FigureCost(CurrentReading()), decimalSeparator_)));
+}
+
+FigureReading frmFigCalc::CurrentReading() const {
+    DialNumbers dial;
+    for (StatRow row : kStatRows) {
+        for (int index = 0; index < kClickCount; ++index) {
+            dial[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] =
+                Row(row)[static_cast<std::size_t>(index)]->numbers();
+        }
+    }
+    return FigureReading(dial, CurrentOptions());
+}
+
+std::array<int, kFigureOptionCount> frmFigCalc::CurrentOptions() const {
+    std::array<int, kFigureOptionCount> options{};
+    const std::pair<FigureOption, const QComboBox*> lists[] = {
+        {FigureOption::Faction, cboFaction}, {FigureOption::Cavalry, cboCavalry},
+        {FigureOption::Arrows, cboArrows},   {FigureOption::Arc, cboArc},
+        {FigureOption::Range, cboRange},
+    };
+    for (const auto& [option, list] : lists)
+        options[static_cast<std::size_t>(option)] = list->currentIndex();
+    return options;
 }
 
 void frmFigCalc::ResetFigure() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "figure_reading.h"
 #include "figure_record.h"
 
 class QComboBox;
@@ -32,6 +33,8 @@ class frmFigCalc : public QWidget {
 
     // The figure as the widgets hold it at this moment.
     FigureRecord CurrentFigure() const;
+    // The same figure read as numbers: each cell's kept reading of its texts.
+    FigureReading CurrentReading() const;
 
     // Computes the cost of the current figure and shows it in lblCost.
     void RecomputeCost();
@@ -58,6 +61,8 @@ class frmFigCalc : public QWidget {
     void ApplyLabelFonts();
     void SetTabOrder();
     void ConnectHandlers();
+
+    std::array<int, kFigureOptionCount> CurrentOptions() const;
 
     DialRow& Row(StatRow row);
     const DialRow& Row(StatRow row) const;

@@ -23,10 +23,26 @@ DialCellEdit::DialCellEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), par
     // Digits pass straight from the keys: no composing of "^" and "4" into "⁴", no candidate
     // window of an input method. Whatever an input method still commits is filtered below.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    // A cell the user is not in shows its text from the start, whoever set it.
+    // Connected before anyone else can connect: whoever hears of a change after this cell
+    // reads the new text. A cell the user is not in shows its text from the start, whoever
+    // set it.
     connect(this, &QLineEdit::textChanged, this, [this] {
+        numbersRead_ = false;
         if (!hasFocus()) setCursorPosition(0);
     });
+}
+
+void DialCellEdit::setCodeText(std::string code) {
+    codeText_ = std::move(code);
+    numbersRead_ = false;
+}
+
+const CellNumbers& DialCellEdit::numbers() const {
+    if (!numbersRead_) {
+        numbers_ = ReadCell(text().toStdString(), codeText_);
+        numbersRead_ = true;
+    }
+    return numbers_;
 }
 
 void DialCellEdit::setColours(const QColor& back, const QColor& fore) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <string>
 
+#include "figure_reading.h"
+
 namespace figcalc::ui {
 
 class DialCellEdit : public QLineEdit {
@@ -17,7 +19,12 @@ class DialCellEdit : public QLineEdit {
     // The ability code as decimal text, "0" for none: the cell's half of the figure record
     // besides its shown text.
     const std::string& codeText() const { return codeText_; }
-    void setCodeText(std::string code) { codeText_ = std::move(code); }
+    void setCodeText(std::string code);
+
+    // The value text and code text read as numbers. Read when first asked for after a text
+    // changed, and kept until the next change: a long pasted text is read once, not on every
+    // keystroke in another cell.
+    const CellNumbers& numbers() const;
 
     // Shows the cell's ability: back and text colour, fixed whatever the desktop's theme.
     void setColours(const QColor& back, const QColor& fore);
@@ -55,6 +62,8 @@ class DialCellEdit : public QLineEdit {
     void ShowToolTip(const QHelpEvent& event);
 
     std::string codeText_ = "0";
+    mutable CellNumbers numbers_;
+    mutable bool numbersRead_ = false;
     // Set when a mouse press gave the cell the focus: the release then selects the whole
     // text, which the press itself would otherwise replace with a caret.
     bool selectOnRelease_ = false;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
 
 #include "figure_builder.h"
+#include "figure_cost.h"
 
 namespace figcalc {
 namespace {
@@ -45,6 +48,49 @@ TEST(FigureReading, ReadsTheRecordAsItIsNow) {
     EXPECT_TRUE(reading.Bears(StatRow::Attack, 4, 7));
     EXPECT_EQ(reading.ArrowsValue(), 3);
     EXPECT_TRUE(FigureReading(figure.CodeText(StatRow::Damage, 12, "1e999")).Failed());
+}
+
+// A window keeps each cell's numbers and prices from them; that must be the reading of the
+// texts themselves, bit for bit, whatever the texts hold.
+TEST(FigureReading, FromKeptCellNumbersIsTheReadingOfTheTexts) {
+    const char* valueTexts[] = {
+        "0",   "7",        "12", "007",   "",         " 1 2",  "-3.5",
+        "1e3", "4.9e-324", "1e", "12abc", "\xC3\xA9", "1e309", "99999999999999999999",
+        "0.1", "2.675"};
+    const char* codeTexts[] = {"0", "1", "3", "9", "10", "11", "1.0", "-3", "", "1e999"};
+    std::mt19937 random(314159);
+    std::uniform_int_distribution<std::size_t> value(0, std::size(valueTexts) - 1);
+    std::uniform_int_distribution<std::size_t> code(0, std::size(codeTexts) - 1);
+    std::uniform_int_distribution<int> position(-1, 11);
+    for (int trial = 0; trial < 500; ++trial) {
+        FigureRecord figure = StartFigure();
+        for (auto& row : figure.dial) {
+            for (DialCell& cell : row) {
+                // Mostly plain cells, so that most figures price.
+                cell.valueText = valueTexts[value(random) % (trial % 5 == 0 ? 16 : 4)];
+                cell.codeText = codeTexts[code(random) % (trial % 7 == 0 ? 10 : 4)];
+            }
+        }
+        for (int& option : figure.options)
+            option = position(random);
+        DialNumbers dial;
+        for (int row = 0; row < kStatRowCount; ++row) {
+            for (int click = 0; click < kClickCount; ++click) {
+                const DialCell& cell = figure.dial[row][click];
+                dial[row][click] = ReadCell(cell.valueText, cell.codeText);
+            }
+        }
+        const FigureReading fromTexts(figure);
+        const FigureReading fromNumbers(dial, figure.options);
+        ASSERT_EQ(fromTexts.Failed(), fromNumbers.Failed()) << "trial " << trial;
+        if (fromTexts.Failed()) continue;
+        for (int number = 1; number <= kSummandCount; ++number) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(Summand(fromTexts, number)),
+                      std::bit_cast<std::uint64_t>(Summand(fromNumbers, number)))
+                << "trial " << trial << ", summand " << number;
+        }
+        ASSERT_EQ(FigureCost(fromTexts), FigureCost(fromNumbers)) << "trial " << trial;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <set>
@@ -285,6 +287,15 @@ class SessionPlayer {
             driver_->window().CurrentFigure(), QLocale().decimalPoint().toStdString()));
         if (shown != expected)
             return QStringLiteral("the cost shows %1, the figure costs %2").arg(shown, expected);
+        // The cells keep what they read of their texts; a kept reading that missed a change
+        // of its text shows here even where it would not change a cent.
+        const figcalc::FigureReading fresh(driver_->window().CurrentFigure());
+        const figcalc::FigureReading kept = driver_->window().CurrentReading();
+        if (fresh.Failed() != kept.Failed() ||
+            (!fresh.Failed() && std::bit_cast<std::uint64_t>(figcalc::RawTotal(fresh)) !=
+                                    std::bit_cast<std::uint64_t>(figcalc::RawTotal(kept)))) {
+            return QStringLiteral("a cell's kept reading is not what its texts read now");
+        }
 
         for (int row = 0; row < 4; ++row) {
             for (int index = 0; index < 12; ++index) {
