@@ -1,4 +1,7 @@
-// One keystroke in a dial cell: from the key event to the cost label's new text.
+// What the user waits for in the window: a keystroke in a cell, from the key event to the moment
+// the cost label has been painted with the new cost, beside the same loop on a floor (one plain
+// line edit whose every change sets one label); the window's own share of it; and keystrokes
+// with a long pasted text in a cell.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,8 +10,39 @@
 #include <QLineEdit>
 
 #include "calculator_window.h"
+#include "dial_cell_edit.h"
+#include "window_fonts.h"
 
 namespace {
+
+using figcalc::ui::frmFigCalc;
+
+QLineEdit* CellOf(const frmFigCalc& window, const char* row, int index) {
+    return window.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index));
+}
+
+// Notes each paint of one label, so that a keystroke ends when the label has been painted.
+class PaintWatcher : public QObject {
+  public:
+    explicit PaintWatcher(QLabel* label) : QObject(label) { label->installEventFilter(this); }
+
+    // Runs the event loop until the label has been painted again: the paint happens when the
+    // window's pending update is delivered, which is what the screen shows next.
+    void WaitForPaint() {
+        painted_ = false;
+        while (!painted_)
+            QCoreApplication::processEvents();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool painted_ = false;
+};
 
 void SendKey(QWidget* target, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -17,71 +51,129 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
-// Each iteration is one keystroke at the end of the cell: a digit, then Backspace, in turn, so
-// the text keeps its length and every key changes the cost.
-void TypeAndErase(benchmark::State& state, QLineEdit* cell) {
+// Each iteration is one keystroke at the end of the cell, a digit and Backspace in turn, so the
+// text keeps its length and every key changes what the label shows; it ends when the label has
+// been painted with it.
+void TypeAndErase(benchmark::State& state, QLineEdit* cell, PaintWatcher& watcher,
+                  const QLabel* label) {
+    cell->setFocus();
     cell->end(false);
+    QCoreApplication::processEvents();
     bool typeDigit = true;
     for (auto _ : state) {
+        const QString before = label->text();
         if (typeDigit) {
             SendKey(cell, Qt::Key_5, QStringLiteral("5"));
         } else {
             SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
         }
+        watcher.WaitForPaint();
+        if (label->text() == before) state.SkipWithError("the keystroke did not change the label");
         typeDigit = !typeDigit;
     }
 }
 
-void BM_KeystrokeInACell(benchmark::State& state) {
-    figcalc::ui::frmFigCalc window;
-    window.ShowCentred();
-    QApplication::processEvents();
-    auto* cell = window.findChild<QLineEdit*>(QStringLiteral("txtAttack(4)"));
-    auto* cost = window.findChild<QLabel*>(QStringLiteral("lblCost"));
-    cell->setFocus();
-    // A figure with values in every row, so each keystroke prices a real figure.
-    for (const char* row : {"txtSpeed", "txtDefense", "txtDamage"}) {
-        for (int index = 0; index < 12; ++index) {
-            window.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index))
-                ->setText("7");
+// A window on its screen, with values in every row so that each keystroke prices a real figure.
+struct ShownCalculator {
+    frmFigCalc window;
+    QLabel* cost = window.findChild<QLabel*>(QStringLiteral("lblCost"));
+    PaintWatcher watcher{cost};
+
+    ShownCalculator() {
+        for (const char* row : {"txtSpeed", "txtDefense", "txtDamage"}) {
+            for (int index = 0; index < 12; ++index)
+                CellOf(window, row, index)->setText(QStringLiteral("7"));
         }
+        CellOf(window, "txtAttack", 4)->setText(QStringLiteral("1"));
+        window.ShowCentred();
+        QCoreApplication::processEvents();
     }
-    cell->setText(QStringLiteral("1"));
-    TypeAndErase(state, cell);
-    state.SetLabel("cost " + cost->text().toStdString());
+};
+
+void BM_KeystrokeInACell(benchmark::State& state) {
+    ShownCalculator calculator;
+    TypeAndErase(state, CellOf(calculator.window, "txtAttack", 4), calculator.watcher,
+                 calculator.cost);
+    state.SetLabel("cost " + calculator.cost->text().toStdString());
 }
 BENCHMARK(BM_KeystrokeInACell)->Unit(benchmark::kMicrosecond);
 
-// The window's share of a keystroke: reading the figure from the widgets, pricing it and
-// showing the cost.
+// The floor for the keystroke: one plain line edit where a cell stands and one label where the
+// cost stands, in the same fonts and window, the label showing the edit's text on every change.
+void BM_KeystrokeOnTheFloor(benchmark::State& state) {
+    QWidget window;
+    window.setFixedSize(501, 184);
+    window.setFont(figcalc::ui::WindowFont(8.25, false));
+    auto* edit = new QLineEdit(QStringLiteral("1"), &window);
+    edit->setGeometry(156, 108, 21, 21);
+    auto* label = new QLabel(QStringLiteral("1"), &window);
+    label->setFont(figcalc::ui::WindowFont(12, true));
+    label->move(384, 32);
+    QObject::connect(edit, &QLineEdit::textChanged, label, [label](const QString& text) {
+        label->setText(text);
+        label->adjustSize();
+    });
+    PaintWatcher watcher(label);
+    window.show();
+    QCoreApplication::processEvents();
+    TypeAndErase(state, edit, watcher, label);
+}
+BENCHMARK(BM_KeystrokeOnTheFloor)->Unit(benchmark::kMicrosecond);
+
+// The window's share of a keystroke: pricing the figure from the cells and showing the cost.
+// One cell's ability is marked and unmarked in turn, so that one cell is read again and every
+// iteration shows a new cost.
 void BM_RecomputeCost(benchmark::State& state) {
-    figcalc::ui::frmFigCalc window;
+    frmFigCalc window;
     for (const char* row : {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"}) {
-        for (int index = 0; index < 12; ++index) {
-            window.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index))->setText("17");
-        }
+        for (int index = 0; index < 12; ++index)
+            CellOf(window, row, index)->setText(QStringLiteral("17"));
     }
-    for (auto _ : state) window.RecomputeCost();
+    auto* marked = window.findChild<figcalc::ui::DialCellEdit*>(QStringLiteral("txtAttack(4)"));
+    auto* cost = window.findChild<QLabel*>(QStringLiteral("lblCost"));
+    bool venom = true;
+    for (auto _ : state) {
+        marked->setCodeText(venom ? "9" : "0");
+        window.RecomputeCost();
+        venom = !venom;
+    }
+    if (cost->text() == QStringLiteral("0")) state.SkipWithError("the figure prices as 0");
 }
 BENCHMARK(BM_RecomputeCost)->Unit(benchmark::kMicrosecond);
 
-// A keystroke at the end of a cell holding a pasted text of `range(0)` digits: the time must
-// grow no faster than the text.
-void BM_KeystrokeAfterALargePaste(benchmark::State& state) {
-    figcalc::ui::frmFigCalc window;
-    window.ShowCentred();
-    QApplication::processEvents();
-    auto* cell = window.findChild<QLineEdit*>(QStringLiteral("txtSpeed(0)"));
-    cell->setFocus();
-    cell->setText(QString(static_cast<qsizetype>(state.range(0)), QChar('7')));
-    TypeAndErase(state, cell);
+// A text of `range(0)` characters pasted into Speed click 1: zeros and a final 7, which reads as
+// 7 whatever its length, so that the cost stays a real one.
+QString LongText(benchmark::State& state) {
+    return QString(static_cast<qsizetype>(state.range(0)) - 1, QChar('0')) + QChar('7');
+}
+
+// Typing at the end of the long text itself: bound by the line edit, which lays out and paints
+// the whole line on every change.
+void BM_KeystrokeInALongCell(benchmark::State& state) {
+    ShownCalculator calculator;
+    QLineEdit* longCell = CellOf(calculator.window, "txtSpeed", 0);
+    longCell->setText(LongText(state));
+    TypeAndErase(state, longCell, calculator.watcher, calculator.cost);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_KeystrokeAfterALargePaste)
+BENCHMARK(BM_KeystrokeInALongCell)
     ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
+    ->Range(1'000, 10'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Typing in a short cell while another cell holds the long text: it should cost what a
+// keystroke costs with no long cell at all (BM_KeystrokeInACell).
+void BM_KeystrokeBesideALongCell(benchmark::State& state) {
+    ShownCalculator calculator;
+    CellOf(calculator.window, "txtSpeed", 0)->setText(LongText(state));
+    TypeAndErase(state, CellOf(calculator.window, "txtAttack", 4), calculator.watcher,
+                 calculator.cost);
+}
+BENCHMARK(BM_KeystrokeBesideALongCell)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 10'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

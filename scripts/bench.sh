@@ -1,43 +1,72 @@
 #!/usr/bin/env bash
-# Builds the optimised program and runs its benchmarks: the engine, one keystroke in the
-# window, and start-up to the first painted window against a bare Qt window of the same widgets.
+# Builds the optimised program and runs its benchmarks: the engine; keystrokes in the window,
+# painted, beside the same loop on a plain line edit and label; and start-up to the first
+# painted window against a bare Qt window of the same widgets, on the offscreen platform and
+# on a real X server (Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${TEST_PACKAGES[@]}" hyperfine
+ensure_packages "${TEST_PACKAGES[@]}" hyperfine xvfb
+out=build/release
+bench=$out/bench
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
-bench=build/release/bench
-export QT_QPA_PLATFORM=offscreen
 
 echo "== engine"
 "$bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo "== window"
-"$bench/window_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+QT_QPA_PLATFORM=offscreen "$bench/window_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/window_bench.json" --benchmark_out_format=json
+# The painted keystroke against its floor, and typing beside a long cell against typing with
+# none, as ratios of the medians.
+python3 - "$out/window_bench.json" <<'PY'
+import json, sys
+medians = {b["run_name"]: b["real_time"] if b["time_unit"] == "us" else b["real_time"] * 1000
+           for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+base = medians["BM_KeystrokeInACell"]
+print(f"keystroke in a cell {base:.1f} us, on the floor {medians['BM_KeystrokeOnTheFloor']:.1f} us:"
+      f" {base / medians['BM_KeystrokeOnTheFloor']:.2f} times the floor")
+for name, time in medians.items():
+    if name.startswith("BM_KeystrokeBesideALongCell/"):
+        print(f"keystroke beside a cell of {name.split('/')[1]} characters: {time:.1f} us,"
+              f" {time / base:.2f} times a keystroke with no long cell")
+PY
 
-echo "== start-up to the first painted window"
 # Rounds of 20 runs each, the two programs in turns, so that a drift of the machine's speed
 # during the measurement weighs on both alike; the ratio is that of the medians of all rounds.
-rounds=10
-for round in $(seq "$rounds"); do
-    hyperfine -N --warmup 3 --runs 20 --export-csv "build/release/startup-$round.csv" \
-        "$bench/startup_bare_window" "$bench/startup_calculator" >/dev/null 2>&1
-done
-cat build/release/startup-*.csv | awk -F, '
-    $1 ~ /bare_window$/ { bare[++nb] = $4 } $1 ~ /calculator$/ { calc[++nc] = $4 }
-    function median(values, count,   i, j, t) {
-        for (i = 2; i <= count; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
-            t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
+startup() {
+    local platform=$1 rounds=10
+    rm -f "$out"/startup-"$platform"-*.csv
+    for round in $(seq "$rounds"); do
+        hyperfine -N --warmup 3 --runs 20 --export-csv "$out/startup-$platform-$round.csv" \
+            "$bench/startup_bare_window" "$bench/startup_calculator" >/dev/null 2>&1
+    done
+    cat "$out"/startup-"$platform"-*.csv | awk -F, -v platform="$platform" '
+        $1 ~ /bare_window$/ { bare[++nb] = $4 } $1 ~ /calculator$/ { calc[++nc] = $4 }
+        function median(values, count,   i, j, t) {
+            for (i = 2; i <= count; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
+                t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
+            }
+            return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
         }
-        return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
-    }
-    END {
-        b = median(bare, nb); c = median(calc, nc)
-        printf "bare window %.2f ms, calculator %.2f ms (medians of %d rounds): %.3f times\n", b * 1000, c * 1000, nb, c / b
-    }'
-echo "== peak memory (the largest of 10 runs each)"
-for probe in startup_bare_window startup_calculator; do
-    for _ in $(seq 10); do "$bench/$probe" 2>&1 | grep -o '[0-9]* KiB'; done | sort -n | tail -1 |
-        sed "s/^/$probe: /"
-done
+        END {
+            b = median(bare, nb); c = median(calc, nc)
+            printf "%s: bare window %.2f ms, calculator %.2f ms (medians of %d rounds): %.3f times\n", platform, b * 1000, c * 1000, nb, c / b
+        }'
+    for probe in startup_bare_window startup_calculator; do
+        for _ in $(seq 10); do "$bench/$probe" 2>&1 | grep -o '[0-9]* KiB'; done | sort -n | tail -1 |
+            sed "s/^/$platform peak memory (the largest of 10 runs), $probe: /"
+    done
+}
+
+echo "== start-up to the first painted window"
+QT_QPA_PLATFORM=offscreen startup offscreen
+# The X11 platform that users have, on a virtual X server of its own.
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+sleep 1
+DISPLAY=$display QT_QPA_PLATFORM=xcb startup xcb

@@ -1,0 +1,123 @@
+#include "cost_breakdown.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "base_terms.h"
+#include "catalogues.h"
+#include "figure_cost.h"
+#include "reading_rule.h"
+
+namespace figcalc {
+namespace {
+
+constexpr std::array<std::string_view, kStatRowCount> kRowNames = {"Speed", "Attack", "Defense",
+                                                                   "Damage"};
+
+std::string_view RowName(StatRow row) {
+    return kRowNames[static_cast<std::size_t>(row)];
+}
+
+std::string TermName(const SummandSubject& subject) {
+    if (subject.kind != SummandKind::Ability) return std::string(subject.name);
+    std::string name(SpecialAbilities(subject.row)[static_cast<std::size_t>(subject.code)]);
+    name.append(" (").append(RowName(subject.row)).append(")");
+    if (!subject.rule.empty()) name.append(", ").append(subject.rule);
+    return name;
+}
+
+// The first cell whose value text or code text holds a number beyond the double range.
+std::string UnreadableCell(const FigureRecord& figure) {
+    for (int click = 1; click <= kClickCount; ++click) {
+        for (StatRow row : kStatRows) {
+            const DialCell& cell = figure.Cell(row, click);
+            if (!ReadCell(cell.valueText, cell.codeText).readable) {
+                return std::string(RowName(row)) + ", click " + std::to_string(click);
+            }
+        }
+    }
+    return {};
+}
+
+// A number as to_chars wrote it, with the user's decimal separator in place of the point.
+std::string WithSeparator(std::string_view written, std::string_view decimalSeparator) {
+    std::string text;
+    for (char c : written) {
+        if (c == '.') {
+            text.append(decimalSeparator);
+        } else {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+// Two decimals for what fits a fixed-point text; the shortest exact text for the rest.
+std::string TwoDecimals(double value, std::string_view decimalSeparator) {
+    std::array<char, 64> text{};
+    const bool fixed = std::isfinite(value) && std::fabs(value) < 1e15;
+    const auto end =
+        fixed ? std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed, 2)
+              : std::to_chars(text.begin(), text.end(), value);
+    std::string_view written(text.data(), static_cast<std::size_t>(end.ptr - text.data()));
+    if (written == "-0.00") written = "0.00";  // a tiny negative is no debt
+    return WithSeparator(written, decimalSeparator);
+}
+
+std::string Exact(double value, std::string_view decimalSeparator) {
+    std::array<char, 64> text{};
+    const auto end = std::to_chars(text.begin(), text.end(), value);
+    return WithSeparator(
+        std::string_view(text.data(), static_cast<std::size_t>(end.ptr - text.data())),
+        decimalSeparator);
+}
+
+}  // namespace
+
+CostBreakdown BreakDown(const FigureRecord& figure) {
+    CostBreakdown breakdown;
+    breakdown.faction = OptionText(figure, FigureOption::Faction);
+    const FigureReading reading(figure);
+    if (reading.Failed()) {
+        breakdown.failure = UnreadableCell(figure) + " holds a number too large to compute with";
+        return breakdown;
+    }
+    for (int number = 1; number <= kSummandCount; ++number) {
+        const double value = Summand(reading, number);
+        breakdown.sum = number == 1 ? value : breakdown.sum + value;
+        const SummandSubject& subject = SubjectOf(number);
+        if (subject.kind == SummandKind::Base || value != 0) {
+            breakdown.terms.push_back({number, TermName(subject), value});
+        }
+    }
+    breakdown.multiplier = FactionMultiplier(reading);
+    breakdown.rawTotal = RawTotal(reading);
+    breakdown.cost = FigureCost(reading);
+    if (!std::isfinite(breakdown.rawTotal)) {
+        breakdown.failure = "The total is not a number that can be computed with";
+    } else if (!RoundToCents(breakdown.rawTotal)) {
+        breakdown.failure = "The total lies beyond the largest cost that can be shown";
+    }
+    return breakdown;
+}
+
+std::vector<BreakdownRow> BreakdownRows(const CostBreakdown& breakdown,
+                                        std::string_view decimalSeparator) {
+    std::vector<BreakdownRow> rows;
+    for (const BreakdownTerm& term : breakdown.terms)
+        rows.emplace_back(term.name, TwoDecimals(term.value, decimalSeparator));
+    if (!breakdown.terms.empty()) {
+        rows.emplace_back("Sum", TwoDecimals(breakdown.sum, decimalSeparator));
+        rows.emplace_back("Faction " + std::string(breakdown.faction),
+                          "\u00D7 " + Exact(breakdown.multiplier, decimalSeparator));
+        rows.emplace_back("Total before rounding", Exact(breakdown.rawTotal, decimalSeparator));
+    }
+    if (!breakdown.failure.empty()) {
+        rows.emplace_back(breakdown.failure + "; the cost is therefore 0", "");
+    }
+    rows.emplace_back("Cost", AmountText(breakdown.cost, decimalSeparator));
+    return rows;
+}
+
+}  // namespace figcalc
