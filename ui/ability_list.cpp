@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace figcalc::ui {
 
@@ -14,6 +15,18 @@ void AbilityList::focusOutEvent(QFocusEvent* event) {
     const QWidget* to = QApplication::focusWidget();
     const bool ownPopup = to != nullptr && (to == view() || view()->isAncestorOf(to));
     if (to != nullptr && !ownPopup && to != this && to->window() == window()) emit left();
+}
+
+void AbilityList::keyPressEvent(QKeyEvent* event) {
+    const bool closing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                         event->key() == Qt::Key_Escape;
+    // With the popup open, these keys are the popup's: they choose an entry or close it.
+    if (closing && event->modifiers() == Qt::NoModifier && !view()->isVisible()) {
+        event->accept();
+        emit done();
+        return;
+    }
+    SelectionList::keyPressEvent(event);
 }
 
 }  // namespace figcalc::ui

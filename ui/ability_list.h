@@ -18,9 +18,12 @@ class AbilityList : public SelectionList {
   signals:
     // The keyboard focus moved from the list to another widget of its window.
     void left();
+    // Enter or Escape while the list is closed: the user is done with it.
+    void done();
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int targetCell_ = 0;

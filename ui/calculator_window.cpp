@@ -1,7 +1,9 @@
 #include "calculator_window.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "ability_colours.h"
 #include "ability_list.h"
 #include "about_panel.h"
+#include "breakdown_view.h"
 #include "catalogues.h"
 #include "cost_label.h"
 #include "dial_cell_edit.h"
@@ -82,6 +85,15 @@ QIcon WindowIcon() {
     return icon;
 }
 
+QString UnarmedListDescription(StatRow row) {
+    return QStringLiteral("%1 special ability").arg(QLatin1String(NamesOf(row).stat));
+}
+
+QString AbilityName(StatRow row, int code) {
+    const std::string_view name = SpecialAbilities(row)[static_cast<std::size_t>(code)];
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QLabel* NewLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -109,14 +121,34 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     picAbout = new AboutPanel(this);  // last, so that it lies above everything else
     ApplyLabelFonts();                // before the layout, which sizes labels to their text
     ApplyLayout(this, MainWindowLayout());
-    lblCost->SetRoom(findChild<QWidget*>(QStringLiteral("Shape1"))->geometry(),
-                     std::min(cmdReset->x(), cmdAbout->x()));
+    lblCost->SetRoom(costBox_->geometry(), std::min(cmdReset->x(), cmdAbout->x()));
+    breakdown_ = new BreakdownView(
+        costBox_, lblCost, [this] { return CurrentFigure(); }, decimalSeparator_);
     SetTabOrder();
     ConnectHandlers();
 
     // What the window's Load does, once, before it is first shown.
     ResetFigure();
     cboFaction->setFocus();
+}
+
+bool frmFigCalc::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (costBox_->geometry().contains(help->pos())) {
+            breakdown_->ShowAt(help->globalPos());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
+    if (costBox_->geometry().contains(event->pos())) {
+        breakdown_->ShowMenu(event->globalPos());
+        return;
+    }
+    QWidget::contextMenuEvent(event);
 }
 
 void frmFigCalc::showEvent(QShowEvent* event) {
@@ -189,14 +221,14 @@ void frmFigCalc::CreateAbilityLists() {
         }
         list->setCurrentIndex(-1);
         list->setEnabled(false);  // until a cell of its row is entered
-        list->setAccessibleDescription(
-            QStringLiteral("%1 special ability").arg(QLatin1String(NamesOf(entry.row).stat)));
+        list->setAccessibleDescription(UnarmedListDescription(entry.row));
         *entry.list = list;
     }
 }
 
 void frmFigCalc::CreateCostDisplay() {
-    ShapeWidget::Filled(this, kCostBackground)->setObjectName(QStringLiteral("Shape1"));
+    costBox_ = ShapeWidget::Filled(this, kCostBackground);
+    costBox_->setObjectName(QStringLiteral("Shape1"));
     QLabel* heading = NewLabel(this, "Label11");
     heading->setAlignment(Qt::AlignCenter);
     lblCost = new CostLabel(this);
@@ -204,13 +236,14 @@ void frmFigCalc::CreateCostDisplay() {
     lblCost->setAlignment(Qt::AlignCenter);
     // They stand on the fixed light yellow, so their text is black whatever the desktop's
     // theme: a dark theme's light text would not be readable there.
+    // The mouse passes through them to the window, which shows the breakdown and the copy
+    // menu over the whole box.
     for (QLabel* label : {heading, static_cast<QLabel*>(lblCost)}) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(colours);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    // Its text is its name for a screen reader; the description says what the number is.
-    lblCost->setAccessibleDescription(QStringLiteral("Figure Cost"));
 }
 
 void frmFigCalc::CreateButtons() {
@@ -265,7 +298,12 @@ void frmFigCalc::ConnectHandlers() {
         }
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, row](int position) { MarkAbility(row, position); });
-        connect(list, &AbilityList::left, list, [list] { list->setEnabled(false); });
+        connect(list, &AbilityList::left, this, [this, row] { DisarmAbilityList(row); });
+        // Back to the cell the list marks, entered as by Tab, so that the next value can be
+        // typed over the old one.
+        connect(list, &AbilityList::done, this, [this, row, list] {
+            Row(row)[static_cast<std::size_t>(list->targetCell())]->setFocus(Qt::TabFocusReason);
+        });
     }
     connect(cmdReset, &QPushButton::clicked, this, &frmFigCalc::ResetFigure);
     connect(cmdAbout, &QPushButton::clicked, picAbout, &AboutPanel::ShowOnTop);
@@ -289,6 +327,7 @@ void frmFigCalc::RecomputeCost() {
     if (resetting_) return;
     lblCost->ShowCost(
         QString::fromStdString(AmountText(FigureCost(CurrentReading()), decimalSeparator_)));
+    if (breakdown_->isShown()) breakdown_->Refresh();
 }
 
 FigureReading frmFigCalc::CurrentReading() const {
@@ -331,6 +370,7 @@ void frmFigCalc::ResetFigure() {
             cell->setCodeText("0");
             cell->setColours(Qt::white, Qt::black);
             cell->setBold(false);
+            if (!cell->accessibleDescription().isEmpty()) cell->setAccessibleDescription({});
         }
     }
     resetting_ = false;
@@ -377,13 +417,26 @@ void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {
     AbilityList* list = AbilityListOf(row);
     // The target first: selecting a position below marks the target cell at once.
     list->setTargetCell(cellIndex);
-    for (StatRow other : kStatRows)
-        AbilityListOf(other)->setEnabled(other == row);
     DialCellEdit* cell = Row(row)[static_cast<std::size_t>(cellIndex)];
+    for (StatRow other : kStatRows) {
+        if (other != row) {
+            DisarmAbilityList(other);
+            continue;
+        }
+        list->setEnabled(true);
+        // A screen reader says which cell a choice marks.
+        list->setAccessibleDescription(cell->accessibleName());
+    }
     cell->selectAll();
     const std::optional<double> code = ReadNumber(cell->codeText());
     const bool listed = code && *code > 0 && *code < list->count();
     list->setCurrentIndex(listed ? static_cast<int>(*code) : 0);
+}
+
+void frmFigCalc::DisarmAbilityList(StatRow row) {
+    AbilityList* list = AbilityListOf(row);
+    list->setEnabled(false);
+    list->setAccessibleDescription(UnarmedListDescription(row));
 }
 
 bool frmFigCalc::IsArmedFor(StatRow row, int cellIndex) const {
@@ -397,6 +450,7 @@ void frmFigCalc::MarkAbility(StatRow row, int position) {
     DialCellEdit* cell = Row(row)[static_cast<std::size_t>(target)];
     cell->setCodeText(std::to_string(position));
     cell->setBold(position > 0);
+    cell->setAccessibleDescription(position > 0 ? AbilityName(row, position) : QString());
     ApplyAbilityColours(static_cast<int>(row), target, position);
     RecomputeCost();
 }

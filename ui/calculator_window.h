@@ -18,6 +18,7 @@ namespace figcalc::ui {
 
 class AboutPanel;
 class AbilityList;
+class BreakdownView;
 class CostLabel;
 class DialCellEdit;
 
@@ -50,6 +51,8 @@ class frmFigCalc : public QWidget {
     void ShowCentred();
 
   protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -69,6 +72,7 @@ class frmFigCalc : public QWidget {
     AbilityList* AbilityListOf(StatRow row) const;
 
     void ArmAbilityList(StatRow row, int cellIndex);
+    void DisarmAbilityList(StatRow row);
     bool IsArmedFor(StatRow row, int cellIndex) const;
     void MarkAbility(StatRow row, int position);
     void LeaveCell(DialCellEdit* cell);
@@ -90,6 +94,8 @@ class frmFigCalc : public QWidget {
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdAbout = nullptr;
     AboutPanel* picAbout = nullptr;
+    QWidget* costBox_ = nullptr;  // Shape1, the yellow box of the cost display
+    BreakdownView* breakdown_ = nullptr;
 
     static const std::array<DialRow frmFigCalc::*, kStatRowCount> kDialRows;
     static const std::array<AbilityList * frmFigCalc::*, kStatRowCount> kAbilityLists;

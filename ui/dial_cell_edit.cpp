@@ -73,7 +73,21 @@ bool DialCellEdit::RefusesKey(const QKeyEvent& event) {
     // (Qt gives Delete the text "\x7f"). Of the typed characters only digits pass; every other
     // one, control characters included, is refused.
     if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return false;
+    if (IsEditingKey(event)) return false;
     return RefusesTypedText(event.text());
+}
+
+bool DialCellEdit::IsEditingKey(const QKeyEvent& event) {
+    // They type the control characters the filter refuses, but the line edit takes them as
+    // the desktop's editing keys, as every other text field does. What Ctrl+V pastes is not
+    // filtered, as no paste is.
+    for (QKeySequence::StandardKey key :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+          QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord}) {
+        if (event.matches(key)) return true;
+    }
+    return false;
 }
 
 bool DialCellEdit::RefusesTypedText(const QString& text) {

@@ -33,6 +33,8 @@ class DialCellEdit : public QLineEdit {
 
     // Whether a key event types a character the cell refuses.
     static bool RefusesKey(const QKeyEvent& event);
+    // Select all, copy, cut, paste, undo, redo, delete a word back or forward.
+    static bool IsEditingKey(const QKeyEvent& event);
     // Whether a text typed in one go (a key's text, an input method's commit) holds anything
     // but digits.
     static bool RefusesTypedText(const QString& text);

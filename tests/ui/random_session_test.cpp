@@ -272,7 +272,10 @@ class SessionPlayer {
                 event.text.size() == 1 && event.text[0].isDigit() && event.text[0].unicode() < 128;
             const bool refilled = textBefore.isEmpty() && cellBefore->text() == "0" &&
                                   driver_->Focused() != cellBefore;
-            if (!digit && cellBefore->text() != textBefore && !refilled) {
+            // Ctrl+V, Ctrl+X, Ctrl+Z and the like edit the text as they do everywhere.
+            const QKeyEvent typed(QEvent::KeyPress, event.a, event.modifiers, event.text);
+            const bool editing = DialCellEdit::IsEditingKey(typed);
+            if (!digit && !editing && cellBefore->text() != textBefore && !refilled) {
                 return QStringLiteral("a typed non-digit changed %1 from '%2' to '%3'")
                     .arg(cellBefore->objectName(), textBefore.left(20),
                          cellBefore->text().left(20));

@@ -1,0 +1,64 @@
+// Shows where the cost comes from: a tooltip over the cost display (or from the keyboard, from
+// anywhere in the window) that lists the terms of the figure as it is at that moment, and the
+// display's context menu that copies the cost or the whole breakdown.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "figure_record.h"
+
+class QLabel;
+class QWidget;
+
+namespace figcalc::ui {
+
+class BreakdownView : public QObject {
+    Q_OBJECT
+
+  public:
+    // `box` is the cost display's rectangle, `cost` its label; `figure` gives the figure as
+    // the window holds it now.
+    BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRecord()> figure,
+                  std::string decimalSeparator);
+
+    // Shows the breakdown as a tooltip at `globalPos`, or below the cost display when shown
+    // from the keyboard.
+    void ShowAt(const QPoint& globalPos);
+    void ShowFromKeyboard();
+    // The figure changed: a breakdown on show follows it.
+    void Refresh();
+    bool isShown() const { return shownTip_ != nullptr; }
+
+    void ShowMenu(const QPoint& globalPos);
+    void CopyCost() const;
+    void CopyBreakdown() const;
+
+    // One term a line, name and value separated by a tab: two columns in a spreadsheet.
+    QString PlainText() const;
+    QString RichText() const;
+
+    // The keys, as the tooltip and the README name them.
+    static constexpr const char* kShowKeys = "Ctrl+Shift+B";
+    static constexpr const char* kCopyCostKeys = "Ctrl+Shift+C";
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Hidden();
+
+    QWidget* box_;
+    QLabel* cost_;
+    std::function<FigureRecord()> figure_;
+    std::string decimalSeparator_;
+    QPoint shownAt_;
+    // The toolkit's tooltip window while it shows the breakdown.
+    QPointer<QWidget> shownTip_;
+};
+
+}  // namespace figcalc::ui
