@@ -1,11 +1,84 @@
 // Starts the calculator: one window; closing it ends the program.
 #include <QApplication>
+#include <QByteArray>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "calculator_window.h"
+#include "program_version.h"
 
 namespace {
+
+constexpr const char* kProgram = "tlr-figcalc";
+
+constexpr const char* kUsage =
+    "Usage: tlr-figcalc [OPTION]...\n"
+    "Prices one figure of the tabletop miniatures game Talonreach from its combat dial.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -v, --version  show the version and exit\n"
+    "\n"
+    "The toolkit's own options (-platform, -display, -style and the like) work as Qt\n"
+    "defines them, except that the window is never mirrored (-reverse).\n";
+
+// Qt's own command-line options, which QApplication takes out of the arguments itself: those
+// that take the next argument as their value, and those that stand alone. Either may be
+// written with one dash or two.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "name",          "title",  "icon",
+    "visual"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb",
+                                         "dograb",  "sync",        "testability"};
+
+template <std::size_t N>
+bool Contains(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view known : names) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
+enum class Request { Run, Help, Version };
+
+// Reads the arguments before the toolkit starts, so that --help, --version and a mistyped
+// option are answered without a display. Exits with status 2 on an argument it does not know.
+Request ReadArguments(int argc, char* argv[]) {
+    Request request = Request::Run;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help") {
+            request = Request::Help;
+            continue;
+        }
+        if (argument == "-v" || argument == "--version") {
+            if (request == Request::Run) request = Request::Version;
+            continue;
+        }
+        std::string_view name = argument;
+        if (name.starts_with("--"))
+            name.remove_prefix(2);
+        else if (name.starts_with("-"))
+            name.remove_prefix(1);
+        else
+            name = {};
+        const std::size_t equals = name.find('=');
+        const std::string_view bare = name.substr(0, equals);
+        if (!name.empty() && (Contains(kQtFlags, bare) || bare == "qmljsdebugger")) continue;
+        if (!name.empty() && Contains(kQtOptionsWithValue, bare)) {
+            if (equals == std::string_view::npos) ++i;  // its value is the next argument
+            continue;
+        }
+        std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram,
+                     name.empty() ? "unexpected argument" : "unknown option", argv[i], kProgram);
+        std::exit(2);
+    }
+    return request;
+}
 
 // Qt's own message for a missing display is a trace of plugin errors ending in an abort; a
 // person starting the program without a desktop gets one line instead.
@@ -17,18 +90,94 @@ bool NoDisplayToShowOn() {
     return !isSet("QT_QPA_PLATFORM") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
 }
 
+// While the toolkit connects to the window system, its messages are held back. Should it find
+// no window system to show the window on, it would end the program with a core dump after a
+// screenful of plugin names; the person starting it reads one line saying why instead, and
+// the program exits with status 1.
+class StartupMessages {
+  public:
+    StartupMessages() { previous_ = qInstallMessageHandler(&StartupMessages::Handle); }
+
+    // The toolkit is up: what it said meanwhile is said now, as it would have been.
+    void Release() {
+        qInstallMessageHandler(previous_);
+        for (const Held& held : held_)
+            previous_(held.type, QMessageLogContext(), held.text);
+        held_.clear();
+    }
+
+  private:
+    struct Held {
+        QtMsgType type;
+        QString text;
+    };
+
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s: cannot open a window: %s\n", kProgram,
+                         qPrintable(Cause(text)));
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        held_.append({type, text});
+    }
+
+    // Every window system the toolkit tried, and why it could not be used.
+    static QString Cause(const QString& fatal) {
+        QStringList causes;
+        for (const Held& held : held_) {
+            const QString& text = held.text;
+            if (text.startsWith(QLatin1String("could not connect to display"))) {
+                const QString display = text.section(QLatin1Char(' '), 5).trimmed();
+                causes.append(
+                    display.isEmpty()
+                        ? QStringLiteral("no X display is set (DISPLAY)")
+                        : QStringLiteral("no X server answers on display %1").arg(display));
+            } else if (text.startsWith(QLatin1String("Failed to create wl_display"))) {
+                const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+                causes.append(QStringLiteral("no Wayland compositor answers on %1")
+                                  .arg(wayland.isEmpty() ? QStringLiteral("wayland-0")
+                                                         : QString::fromLocal8Bit(wayland)));
+            } else if (text.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
+                causes.append(QStringLiteral("there is no window system platform named %1")
+                                  .arg(text.section(QLatin1Char('"'), 1, 1)));
+            }
+        }
+        if (causes.isEmpty()) causes.append(fatal.section(QLatin1Char('\n'), 0, 0));
+        return causes.join(QStringLiteral("; "));
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline QList<Held> held_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    switch (ReadArguments(argc, argv)) {
+        case Request::Help:
+            std::fputs(kUsage, stdout);
+            return EXIT_SUCCESS;
+        case Request::Version:
+            std::printf("%s %s (%s)\n", kProgram, figcalc::ui::kPackageVersion,
+                        figcalc::ui::kVersionAndBuild);
+            return EXIT_SUCCESS;
+        case Request::Run:
+            break;
+    }
     if (NoDisplayToShowOn()) {
-        std::fputs(
-            "tlr-figcalc: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set); "
-            "start it from a desktop session.\n",
-            stderr);
+        std::fprintf(stderr,
+                     "%s: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "start it from a desktop session.\n",
+                     kProgram);
         return EXIT_FAILURE;
     }
+    StartupMessages startup;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tlr-figcalc"));
+    startup.Release();
+    QApplication::setApplicationName(QLatin1String(kProgram));
+    // The layout is drawn left to right; -reverse would mirror it and hide the lists' texts.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.embervale.figcalc"));
     figcalc::ui::frmFigCalc window;

@@ -1,13 +1,19 @@
 #include "about_panel.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "about_links.h"
+#include "program_version.h"
 #include "shape_widget.h"
 #include "window_fonts.h"
 #include "window_layout.h"
@@ -19,15 +25,16 @@ namespace {
 const QColor kDarkRed(64, 0, 0);
 
 constexpr const char* kProgramName = "Talonreach - Figure Cost Calculator";
-constexpr const char* kVersion = "Version 1.00 / Build 111302";
 constexpr const char* kCredit =
     "Based on the \"Point Cost Approximation Formula\" [Version 1.2] by Quillmoss and converted "
     "into Excel by Tarnwick.";
 
-// A pointing hand whose hot spot is the tip of its index finger.
-QCursor LinkCursor() {
-    static const QCursor cursor(QPixmap(QStringLiteral(":/figcalc/link-cursor.png")), 9, 1);
-    return cursor;
+// A pointing hand whose hot spot is the tip of its index finger, 9, 1 in the 32 x 32 picture
+// (the toolkit scales it with the picture, twice as large on a screen scaled to 200 %).
+QCursor LinkCursor(qreal devicePixelRatio) {
+    const QPixmap hand = QIcon(QStringLiteral(":/figcalc/link-cursor.png"))
+                             .pixmap(QSize(32, 32), devicePixelRatio);
+    return QCursor(hand, 9, 1);
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
@@ -44,9 +51,56 @@ QLabel* NewPicture(QWidget* parent, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// A screen reader's view of a link: a link, named by its caption, with one action, press,
+// that opens it.
+class LinkAccessible : public QAccessibleWidget {
+  public:
+    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const auto* link = static_cast<const LinkLabel*>(widget());
+        switch (kind) {
+            case QAccessible::Name:
+                return link->text();
+            case QAccessible::Value:
+                return link->address().toString();
+            default:
+                return QAccessibleWidget::text(kind);
+        }
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            static_cast<const LinkLabel*>(widget())->Open();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* LinkAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className())) {
+        return new LinkAccessible(static_cast<LinkLabel*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, const char* address)
     : QLabel(QString::fromUtf8(caption), parent), address_(QString::fromUtf8(address)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setObjectName(QLatin1String(name));
+    // Reached by Tab; a click opens the link and leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, kDarkRed);
     setPalette(colours);
@@ -72,9 +126,37 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
                          rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
+    if (clicked) Open();
+}
+
+void LinkLabel::Open() const {
     // Whether the desktop could open it is not looked at: a link that cannot be opened
     // changes nothing. The address is a fixed text of the program, never built from input.
-    if (clicked) QDesktopServices::openUrl(address_);
+    QDesktopServices::openUrl(address_);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat()) Open();
+            event->accept();
+            return;
+        default:
+            QLabel::keyPressEvent(event);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // The style's focus mark around the caption, as a button's.
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
@@ -94,7 +176,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
     QLabel* name = NewLabel(this, "lblName", QString::fromLatin1(kProgramName));
     name->setFont(WindowFont(8.25, true));
     name->setWordWrap(true);
-    NewLabel(this, "lblVersion", QString::fromLatin1(kVersion));
+    NewLabel(this, "lblVersion", QString::fromLatin1(kVersionAndBuild));
     ShapeWidget::Outline(this, kDarkRed, Qt::DotLine, 1)->setObjectName(QStringLiteral("Shape2"));
     NewLabel(this, "lblQuillmoss", QString::fromLatin1(kCredit))->setWordWrap(true);
     NewPicture(this, "imgEmbervale");
@@ -107,6 +189,10 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
             ->setAlignment(Qt::AlignCenter);
     }
     hide();
+}
+
+QList<LinkLabel*> AboutPanel::Links() const {
+    return findChildren<LinkLabel*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void AboutPanel::ShowOnTop() {
@@ -133,9 +219,9 @@ void AboutPanel::LoadPictures() {
         findChild<QLabel*>(QLatin1String(picture.label), Qt::FindDirectChildrenOnly)
             ->setPixmap(pixmap);
     }
-    for (LinkLabel* link : findChildren<LinkLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        link->setCursor(LinkCursor());
-    }
+    const QCursor hand = LinkCursor(devicePixelRatioF());
+    for (LinkLabel* link : Links())
+        link->setCursor(hand);
 }
 
 void AboutPanel::mousePressEvent(QMouseEvent* event) {

@@ -9,8 +9,10 @@
 
 namespace figcalc::ui {
 
-// A label that opens a fixed address when clicked. A press on it is its own and never reaches
-// the panel below, so pressing a link does not hide the panel.
+// A label that opens a fixed address when clicked, or when Enter or Space is pressed on it: the
+// links are reached by Tab while the panel is shown, and a screen reader meets them as links.
+// A press on it is its own and never reaches the panel below, so pressing a link does not hide
+// the panel.
 class LinkLabel : public QLabel {
     Q_OBJECT
 
@@ -18,8 +20,12 @@ class LinkLabel : public QLabel {
     LinkLabel(QWidget* parent, const char* name, const char* caption, const char* address);
 
     const QUrl& address() const { return address_; }
+    // Hands the address to the desktop, which opens it in the browser or mail program.
+    void Open() const;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -41,6 +47,9 @@ class AboutPanel : public QWidget {
 
     // Shows the panel above every other control; showing it again changes nothing.
     void ShowOnTop();
+
+    // The three links, in the order they stand on the panel.
+    QList<LinkLabel*> Links() const;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

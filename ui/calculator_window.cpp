@@ -111,6 +111,8 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(WindowIcon());
     setFont(WindowFont(8.25, false));
+    // The layout is drawn left to right, whatever the application's direction (-reverse).
+    setLayoutDirection(Qt::LeftToRight);
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
 
     CreateCostDisplay();  // first, so the yellow rectangle lies behind its labels
@@ -271,6 +273,9 @@ void frmFigCalc::SetTabOrder() {
     }
     order.append(
         {cboSpeedSA, cboAttackSA, cboDefenseSA, cboDamageSA, cmdReset, cmdAbout, picAbout});
+    // While the panel is shown its links follow it; hidden, they take no focus.
+    for (LinkLabel* link : picAbout->Links())
+        order.append(link);
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -388,8 +393,18 @@ void frmFigCalc::ApplyAbilityColours(int statNumber, int cellIndex, int code) {
 void frmFigCalc::ShowCentred() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+        const QRect available = screen->availableGeometry();
+        const QRect centred =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available);
+        if (available.contains(centred)) {
+            setGeometry(centred);
+        } else {
+            // Centred on a screen too small for it, its title bar, row names and buttons would
+            // lie beyond the edges. Where it does not fit, its frame's top-left corner (which
+            // move() places, title bar included) keeps to the screen's available area.
+            move(size().width() <= available.width() ? centred.x() : available.left(),
+                 size().height() <= available.height() ? centred.y() : available.top());
+        }
     }
     show();
 }

@@ -47,7 +47,8 @@ class frmFigCalc : public QWidget {
     // Colours cell `cellIndex` (0..11) of stat row `statNumber` (0..3) for ability `code`.
     void ApplyAbilityColours(int statNumber, int cellIndex, int code);
 
-    // Shows the window in the middle of its screen.
+    // Shows the window in the middle of its screen, or, on a screen too small for it, with its
+    // top-left corner on the screen.
     void ShowCentred();
 
   protected:

@@ -1,5 +1,6 @@
 // The about panel: shown by About, hidden by a press on it (not on a link), its links opened
 // through the desktop's handler.
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QTest>
@@ -122,6 +123,62 @@ class AboutPanelTest : public QObject {
         QCOMPARE(catcher.opened.size(), 3);
         QVERIFY(Panel(driver)->isVisible());
         QDesktopServices::unsetUrlHandler("https");
+    }
+
+    // Reached by Tab after the panel, marked while focused, opened by Enter or Space; the
+    // keyboard never hides the panel.
+    void theLinksWorkFromTheKeyboard() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+        WindowDriver driver;
+        ClickAbout(driver);
+        QWidget* web = driver.Find<QWidget>("lblWeb");
+        const QImage unfocused = web->grab().toImage();
+        driver.Find<QPushButton>("cmdAbout")->setFocus(Qt::TabFocusReason);
+        const char* order[] = {"picAbout", "lblStonecairnClan", "lblWeb", "lblEmail"};
+        for (const char* name : order) {
+            driver.Press(Qt::Key_Tab);
+            QCOMPARE(driver.FocusedName(), QLatin1String(name));
+        }
+        driver.Press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(driver.Focused(), web);
+        QVERIFY(web->grab().toImage() != unfocused);  // the focus mark
+        driver.Press(Qt::Key_Return);
+        driver.Press(Qt::Key_Tab);
+        driver.Press(Qt::Key_Space);
+        QCOMPARE(catcher.opened, QList<QUrl>({QUrl("https://www.embervale.example/"),
+                                              QUrl("mailto:figcalc@embervale.example")}));
+        driver.Press(Qt::Key_Escape);
+        QVERIFY(Panel(driver)->isVisible());
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("mailto");
+    }
+
+    void screenReadersMeetTheLinksAsLinks() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        WindowDriver driver;
+        ClickAbout(driver);
+        QAccessibleInterface* link =
+            QAccessible::queryAccessibleInterface(driver.Find<QWidget>("lblStonecairnClan"));
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name),
+                 QStringLiteral("Visit the Stonecairn Clan Website here"));
+        QVERIFY(link->state().focusable);
+        QAccessibleActionInterface* actions = link->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://stonecairn-clan.example/")});
+        QDesktopServices::unsetUrlHandler("https");
+    }
+
+    void hiddenLinksTakeNoFocus() {
+        WindowDriver driver;
+        driver.Find<QPushButton>("cmdAbout")->setFocus(Qt::TabFocusReason);
+        driver.Press(Qt::Key_Tab);
+        QCOMPARE(driver.FocusedName(), QStringLiteral("cboFaction"));
     }
 
     void theLinkCaptionsShowTheirAddresses() {

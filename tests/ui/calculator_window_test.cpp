@@ -72,6 +72,16 @@ class CalculatorWindowTest : public QObject {
         QCOMPARE(driver.Find<QWidget>(QStringLiteral("lblCost"))->x(), 384);
     }
 
+    // -reverse makes the application right to left; the window's layout stays as drawn.
+    void theWindowIsNeverMirrored() {
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        WindowDriver driver;
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        for (const char* name : {"cboFaction", "txtSpeed(0)", "cboSpeedSA", "lblCost"}) {
+            QCOMPARE(driver.Find<QWidget>(QLatin1String(name))->layoutDirection(), Qt::LeftToRight);
+        }
+    }
+
     void listsHoldTheCataloguesInOrder() {
         WindowDriver driver;
         const struct {

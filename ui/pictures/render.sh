@@ -11,6 +11,7 @@ rsvg-convert -w 50 -h 29 embervale.svg -o embervale.png
 # Twice the size, for screens scaled to 200 %.
 rsvg-convert -w 64 -h 64 icon.svg -o icon-64.png
 rsvg-convert -w 100 -h 58 embervale.svg -o embervale@2x.png
+rsvg-convert -w 64 -h 64 link-cursor.svg -o link-cursor@2x.png
 
 # The window icon is also kept as raw RGBA pixels compiled into the program: decoding PNGs at
 # start-up (and looking up the image plugins that comes with it) takes a twentieth of it.
