@@ -1,13 +1,16 @@
 # Sourced by the set-up commands: the Debian packages each one needs, and their installation.
 
 # To build and start the program.
-# xdg-utils opens the about panel's links in the desktop's browser and mail program.
-PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation xdg-utils)
+# xdg-utils opens the about panel's links in the desktop's browser and mail program;
+# qt6-wayland lets the window open natively in a Wayland session.
+PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-liberation
+    xdg-utils)
 # To build and run every test, on top of the program's.
 # desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
-# Debian package; clang with its runtime builds the fuzzers.
+# Debian package, which lintian reviews; man-db reads the manual page; clang with its runtime
+# builds the fuzzers.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
-    appstream dpkg-dev clang-14 libclang-rt-14-dev)
+    appstream dpkg-dev lintian man-db clang-14 libclang-rt-14-dev)
 
 # Installs the named packages that are missing: with apt-get when run as root, otherwise it
 # prints the one apt-get line to run and stops.

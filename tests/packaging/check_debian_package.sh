@@ -12,11 +12,17 @@ echo "$contents"
 depends=$(dpkg-deb --field "$package" Depends)
 echo "Depends: $depends"
 status=0
-for needed in libqt6widgets6 qt6-qpa-plugins xdg-utils fonts-liberation; do
+for needed in libqt6widgets6 qt6-qpa-plugins qt6-wayland xdg-utils fonts-liberation; do
     case "$depends" in *"$needed"*) ;; *) echo "not declared: $needed"; status=1 ;; esac
 done
 for path in ./usr/bin/tlr-figcalc ./usr/share/applications/example.embervale.figcalc.desktop; do
     grep -q " $path\$" <<<"$contents" || { echo "not packed: $path"; status=1; }
 done
+# Debian's review of the package: no error and no warning (information tags are listed).
+review=$(lintian --fail-on error,warning --info "$package" 2>&1) || {
+    echo "lintian finds errors or warnings:"
+    status=1
+}
+grep -E '^[EWIP]:' <<<"$review" || true
 [ "$status" -eq 0 ] && echo "the package holds the program and declares its dependencies"
 exit "$status"

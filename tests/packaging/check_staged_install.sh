@@ -14,9 +14,13 @@ expected=(
     usr/share/icons/hicolor/16x16/apps/example.embervale.figcalc.png
     usr/share/icons/hicolor/32x32/apps/example.embervale.figcalc.png
     usr/share/icons/hicolor/48x48/apps/example.embervale.figcalc.png
+    usr/share/icons/hicolor/64x64/apps/example.embervale.figcalc.png
     usr/share/icons/hicolor/128x128/apps/example.embervale.figcalc.png
     usr/share/icons/hicolor/256x256/apps/example.embervale.figcalc.png
     usr/share/icons/hicolor/scalable/apps/example.embervale.figcalc.svg
+    usr/share/man/man1/tlr-figcalc.1.gz
+    usr/share/doc/tlr-figcalc/changelog.gz
+    usr/share/doc/tlr-figcalc/copyright
 )
 status=0
 for path in "${expected[@]}"; do
@@ -26,6 +30,11 @@ for path in "${expected[@]}"; do
     fi
 done
 [ -x "$stage/usr/bin/tlr-figcalc" ] || { echo "the program is not executable"; status=1; }
+# The manual page reads as one, and names the options the program takes.
+manual=$(MANWIDTH=80 man -l "$stage/usr/share/man/man1/tlr-figcalc.1.gz" 2>&1) || status=1
+for option in --help --version; do
+    grep -q -- "$option" <<<"$manual" || { echo "the manual page does not name $option"; status=1; }
+done
 unexpected=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
 if [ -n "$unexpected" ]; then
     echo "installed but not expected: $unexpected"
