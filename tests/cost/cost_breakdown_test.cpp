@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "figure_builder.h"
@@ -23,6 +24,11 @@ struct BreakdownCase {
     FigureBuilder figure;
     std::vector<std::string> abilityTerms;  // the names listed after the three base terms
 };
+
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const BreakdownCase& breakdownCase, std::ostream* out) {
+    *out << breakdownCase.what;
+}
 
 class BreaksDown : public ::testing::TestWithParam<BreakdownCase> {};
 
