@@ -106,7 +106,8 @@ double RawTotal(const FigureReading& figure) {
 }
 
 CostAmount FigureCost(const FigureRecord& figure) {
-    return FigureCost(FigureReading(figure));
+    const FigureReading reading(figure);
+    return FigureCost(reading);
 }
 
 CostAmount FigureCost(const FigureReading& reading) {

@@ -26,13 +26,13 @@ FigureReading::FigureReading(const FigureRecord& figure) : options_(figure.optio
     for (StatRow row : kStatRows) {
         for (int click = 1; click <= kClickCount; ++click) {
             const DialCell& cell = figure.Cell(row, click);
-            double value;
-            double code;
+            double& value = values_[Index(row)][click - 1];
+            double& code = codes_[Index(row)][click - 1];
             if (!TryReadNumber(cell.valueText, value) || !TryReadNumber(cell.codeText, code)) {
                 failed_ = true;
                 return;
             }
-            Take(row, click, value, code);
+            CountAbility(row, click, code);
         }
     }
     ReadArrows();
@@ -48,15 +48,15 @@ FigureReading::FigureReading(const DialNumbers& dial,
                 failed_ = true;
                 return;
             }
-            Take(row, click, cell.value, cell.code);
+            values_[Index(row)][click - 1] = cell.value;
+            codes_[Index(row)][click - 1] = cell.code;
+            CountAbility(row, click, cell.code);
         }
     }
     ReadArrows();
 }
 
-void FigureReading::Take(StatRow row, int click, double value, double code) {
-    values_[Index(row)][click - 1] = value;
-    codes_[Index(row)][click - 1] = code;
+void FigureReading::CountAbility(StatRow row, int click, double code) {
     // Whole counts: the order in which clicks are counted cannot change them.
     if (const int position = AbilityPosition(code); position > 0) {
         weightedCounts_[Index(row)][position] += click == 1 ? 2 : 1;

@@ -55,8 +55,8 @@ class FigureReading {
   private:
     static constexpr int Index(StatRow row) { return static_cast<int>(row); }
 
-    // Stores one cell's numbers and counts its ability.
-    void Take(StatRow row, int click, double value, double code);
+    // Counts the ability a cell's code names, if any.
+    void CountAbility(StatRow row, int click, double code);
     void ReadArrows();
 
     // The constructor writes every value and code before anything can read them, so they are
