@@ -10,11 +10,20 @@
 
 using figcalc::ui::testing_support::WindowDriver;
 
-// Stands in for the desktop's browser and mail program.
+// Stands in for the desktop's browser and mail program while it lives.
 class UrlCatcher : public QObject {
     Q_OBJECT
 
   public:
+    UrlCatcher() {
+        for (const char* scheme : {"https", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+
     QList<QUrl> opened;
 
   public slots:
@@ -85,8 +94,6 @@ class AboutPanelTest : public QObject {
         QFETCH(QString, link);
         QFETCH(QUrl, address);
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("https", &catcher, "open");
-        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
         WindowDriver driver;
         driver.Enter("txtSpeed", 0, "24");
         ClickAbout(driver);
@@ -97,14 +104,11 @@ class AboutPanelTest : public QObject {
         PressAt(driver, qPrintable(link), Qt::RightButton);  // only a left click opens
         QCOMPARE(catcher.opened.size(), 1);
         QVERIFY(Panel(driver)->isVisible());
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("mailto");
     }
 
     // Qt delivers a double click as a press, a release, a double-click event and a release.
     void aDoubleOrTripleClickOpensALinkOnce() {
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("https", &catcher, "open");
         WindowDriver driver;
         ClickAbout(driver);
         QWidget* link = driver.Find<QWidget>("lblWeb");
@@ -122,15 +126,12 @@ class AboutPanelTest : public QObject {
         PressAt(driver, "lblWeb", Qt::LeftButton);  // a click of its own again
         QCOMPARE(catcher.opened.size(), 3);
         QVERIFY(Panel(driver)->isVisible());
-        QDesktopServices::unsetUrlHandler("https");
     }
 
     // Reached by Tab after the panel, marked while focused, opened by Enter or Space; the
     // keyboard never hides the panel.
     void theLinksWorkFromTheKeyboard() {
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("https", &catcher, "open");
-        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
         WindowDriver driver;
         ClickAbout(driver);
         QWidget* web = driver.Find<QWidget>("lblWeb");
@@ -151,13 +152,10 @@ class AboutPanelTest : public QObject {
                                               QUrl("mailto:figcalc@embervale.example")}));
         driver.Press(Qt::Key_Escape);
         QVERIFY(Panel(driver)->isVisible());
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("mailto");
     }
 
     void screenReadersMeetTheLinksAsLinks() {
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("https", &catcher, "open");
         WindowDriver driver;
         ClickAbout(driver);
         QAccessibleInterface* link =
@@ -171,7 +169,6 @@ class AboutPanelTest : public QObject {
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://stonecairn-clan.example/")});
-        QDesktopServices::unsetUrlHandler("https");
     }
 
     void hiddenLinksTakeNoFocus() {
