@@ -12,7 +12,6 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "cost_breakdown.h"
 
 namespace figcalc::ui {
 namespace {
@@ -43,16 +42,18 @@ BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRec
     connect(copy, &QShortcut::activated, this, &BreakdownView::CopyCost);
 }
 
-QString BreakdownView::PlainText() const {
+std::vector<BreakdownRow> BreakdownView::Rows() const {
+    return BreakdownRows(BreakDown(figure_()), decimalSeparator_);
+}
+
+QString BreakdownView::PlainText(const std::vector<BreakdownRow>& rows) {
     QString text;
-    for (const auto& [name, value] : BreakdownRows(BreakDown(figure_()), decimalSeparator_)) {
+    for (const auto& [name, value] : rows)
         text += FromUtf8(name) + QLatin1Char('\t') + FromUtf8(value) + QLatin1Char('\n');
-    }
     return text;
 }
 
-QString BreakdownView::RichText() const {
-    const auto rows = BreakdownRows(BreakDown(figure_()), decimalSeparator_);
+QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // The cost, as the display shows it, in bold.
@@ -73,7 +74,8 @@ QString BreakdownView::RichText() const {
 
 void BreakdownView::ShowAt(const QPoint& globalPos) {
     shownAt_ = globalPos;
-    QToolTip::showText(globalPos, RichText(), box_, box_->rect());
+    const std::vector<BreakdownRow> rows = Rows();
+    QToolTip::showText(globalPos, RichText(rows), box_, box_->rect());
     // The tooltip is a window of the toolkit's own; its hiding ends the breakdown's show.
     QWidget* tip = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -87,7 +89,7 @@ void BreakdownView::ShowAt(const QPoint& globalPos) {
         if (tip) tip->installEventFilter(this);
     }
     // A screen reader reads the breakdown as the cost's description while it is shown.
-    if (shownTip_) cost_->setAccessibleDescription(PlainText());
+    if (shownTip_) cost_->setAccessibleDescription(PlainText(rows));
 }
 
 void BreakdownView::ShowFromKeyboard() {
@@ -123,7 +125,7 @@ void BreakdownView::CopyCost() const {
 }
 
 void BreakdownView::CopyBreakdown() const {
-    QGuiApplication::clipboard()->setText(PlainText());
+    QGuiApplication::clipboard()->setText(PlainText(Rows()));
 }
 
 }  // namespace figcalc::ui

@@ -9,7 +9,9 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "cost_breakdown.h"
 #include "figure_record.h"
 
 class QLabel;
@@ -38,9 +40,11 @@ class BreakdownView : public QObject {
     void CopyCost() const;
     void CopyBreakdown() const;
 
+    // The breakdown of the figure as it is now.
+    std::vector<BreakdownRow> Rows() const;
     // One term a line, name and value separated by a tab: two columns in a spreadsheet.
-    QString PlainText() const;
-    QString RichText() const;
+    static QString PlainText(const std::vector<BreakdownRow>& rows);
+    static QString RichText(const std::vector<BreakdownRow>& rows);
 
     // The keys, as the tooltip and the README name them.
     static constexpr const char* kShowKeys = "Ctrl+Shift+B";
