@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -41,6 +43,9 @@ enum class Kind {
     ChooseByMouse,  // list, position: opens the list and clicks an entry
     ClickButton,    // 0 Clear, 1 About
     PressPanel,     // part, button
+    Commit,         // text: what an input method commits to the focused widget
+    Wheel,          // list, direction: one notch of the wheel over a list
+    SwitchWindow,   // another program takes the activation, then gives it back
 };
 
 struct Event {
@@ -77,6 +82,12 @@ struct Event {
                 return a == 0 ? QStringLiteral("click Clear") : QStringLiteral("click About");
             case Kind::PressPanel:
                 return QStringLiteral("press button %2 on %1").arg(kPanelParts[a]).arg(b);
+            case Kind::Commit:
+                return QStringLiteral("input method commits '%1'").arg(text);
+            case Kind::Wheel:
+                return QStringLiteral("wheel %1 over %2").arg(b ? "up" : "down", kLists[a]);
+            case Kind::SwitchWindow:
+                return QStringLiteral("switch to another window and back");
         }
         return {};
     }
@@ -112,9 +123,16 @@ Session RandomSession(unsigned seed, int length) {
                             Qt::Key_Space,    Qt::Key_Left,    Qt::Key_Right,     Qt::Key_Home,
                             Qt::Key_End,      Qt::Key_Up,      Qt::Key_Down,      Qt::Key_PageUp,
                             Qt::Key_PageDown, Qt::Key_Return,  Qt::Key_Escape};
+    const QString commits[] = {"7",
+                               "42",
+                               QString::fromUtf8("\u2074"),
+                               QString::fromUtf8("\u00e9"),
+                               "^",
+                               QString::fromUtf8("\u0663"),
+                               "1a"};
     Session session;
     for (int i = 0; i < length; ++i) {
-        const int roll = pick(100);
+        const int roll = pick(106);
         Event event = Make(Kind::Key);
         if (roll < 30) {  // digits most of all, as a person types them
             const char digit = static_cast<char>('0' + pick(10));
@@ -150,8 +168,14 @@ Session RandomSession(unsigned seed, int length) {
             event = Make(Kind::ChooseByMouse, list, pick(list < 5 ? 3 : 11));
         } else if (roll < 97) {
             event = Make(Kind::ClickButton, pick(2));
-        } else {
+        } else if (roll < 100) {
             event = Make(Kind::PressPanel, pick(std::size(kPanelParts)), pick(3));
+        } else if (roll < 102) {
+            event = Make(Kind::Commit, 0, 0, commits[pick(std::size(commits))]);
+        } else if (roll < 104) {
+            event = Make(Kind::Wheel, pick(9), pick(2));
+        } else {
+            event = Make(Kind::SwitchWindow);
         }
         session.push_back(event);
     }
@@ -219,7 +243,11 @@ class SessionPlayer {
         QWidget* focusBefore = driver_->Focused();
         auto* cellBefore = qobject_cast<DialCellEdit*>(focusBefore);
         const QString textBefore = cellBefore ? cellBefore->text() : QString();
+        const int cursorBefore = cellBefore ? cellBefore->cursorPosition() : 0;
+        const QString selectionBefore = cellBefore ? cellBefore->selectedText() : QString();
         const bool popupOpen = QApplication::activePopupWidget() != nullptr;
+        QComboBox* wheeled = event.kind == Kind::Wheel ? driver_->List(kLists[event.a]) : nullptr;
+        const int positionBefore = wheeled ? wheeled->currentIndex() : 0;
 
         switch (event.kind) {
             case Kind::Key:
@@ -256,6 +284,29 @@ class SessionPlayer {
                 ClickAt(driver_->Find<QPushButton>(event.a == 0 ? QStringLiteral("cmdReset")
                                                                 : QStringLiteral("cmdAbout")));
                 break;
+            case Kind::Commit: {
+                QInputMethodEvent commit;
+                commit.setCommitString(event.text);
+                QApplication::sendEvent(KeyTarget(), &commit);
+                break;
+            }
+            case Kind::Wheel: {
+                if (popupOpen) break;
+                const QPointF centre = QRectF(wheeled->rect()).center();
+                QWheelEvent wheel(centre, wheeled->mapToGlobal(centre), QPoint(),
+                                  QPoint(0, event.b ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(wheeled, &wheel);
+                break;
+            }
+            case Kind::SwitchWindow:
+                if (popupOpen) break;
+                otherProgram_.show();
+                otherProgram_.activateWindow();
+                if (!QTest::qWaitForWindowActive(&otherProgram_)) return "no other window";
+                driver_->window().activateWindow();
+                if (!QTest::qWaitForWindowActive(&driver_->window())) return "no window return";
+                break;
             case Kind::PressPanel: {
                 QWidget* part = driver_->Find<QWidget>(QLatin1String(kPanelParts[event.a]));
                 if (part->isVisible()) {
@@ -267,6 +318,21 @@ class SessionPlayer {
             }
         }
 
+        if (event.kind == Kind::Commit && cellBefore != nullptr && !popupOpen &&
+            DialCellEdit::RefusesTypedText(event.text) && cellBefore->text() != textBefore) {
+            return QStringLiteral("a committed non-digit changed %1").arg(cellBefore->objectName());
+        }
+        if (wheeled != nullptr && wheeled != focusBefore && !popupOpen &&
+            (wheeled->currentIndex() != positionBefore || driver_->Focused() != focusBefore)) {
+            return QStringLiteral("the wheel turned %1 without its having the focus")
+                .arg(wheeled->objectName());
+        }
+        if (event.kind == Kind::SwitchWindow && cellBefore != nullptr && !popupOpen &&
+            (driver_->Focused() != cellBefore || cellBefore->text() != textBefore ||
+             cellBefore->cursorPosition() != cursorBefore ||
+             cellBefore->selectedText() != selectionBefore)) {
+            return QStringLiteral("%1 changed over a window switch").arg(cellBefore->objectName());
+        }
         if (event.kind == Kind::Type && cellBefore != nullptr && !popupOpen) {
             const bool digit =
                 event.text.size() == 1 && event.text[0].isDigit() && event.text[0].unicode() < 128;
@@ -355,6 +421,8 @@ class SessionPlayer {
     }
 
     WindowDriver* driver_ = nullptr;
+    // Another program's window, which takes the activation for a moment.
+    QWidget otherProgram_;
     Reach reach_;
 };
 
