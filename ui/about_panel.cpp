@@ -32,8 +32,8 @@ constexpr const char* kCredit =
 // A pointing hand whose hot spot is the tip of its index finger, 9, 1 in the 32 x 32 picture
 // (the toolkit scales it with the picture, twice as large on a screen scaled to 200 %).
 QCursor LinkCursor(qreal devicePixelRatio) {
-    const QPixmap hand = QIcon(QStringLiteral(":/figcalc/link-cursor.png"))
-                             .pixmap(QSize(32, 32), devicePixelRatio);
+    const QPixmap hand =
+        QIcon(QStringLiteral(":/figcalc/link-cursor.png")).pixmap(QSize(32, 32), devicePixelRatio);
     return QCursor(hand, 9, 1);
 }
 

@@ -12,7 +12,6 @@
 #include <QToolTip>
 #include <QWidget>
 
-
 namespace figcalc::ui {
 namespace {
 
