@@ -101,8 +101,21 @@ class StartupMessages {
     // The toolkit is up: what it said meanwhile is said now, as it would have been.
     void Release() {
         qInstallMessageHandler(previous_);
-        for (const Held& held : held_)
-            previous_(held.type, QMessageLogContext(), held.text);
+        // Through the handler now installed, whichever it is: they are printed as any other.
+        for (const Held& held : held_) {
+            const QByteArray text = held.text.toLocal8Bit();
+            switch (held.type) {
+                case QtDebugMsg:
+                    qDebug("%s", text.constData());
+                    break;
+                case QtInfoMsg:
+                    qInfo("%s", text.constData());
+                    break;
+                default:
+                    qWarning("%s", text.constData());
+                    break;
+            }
+        }
         held_.clear();
     }
 
