@@ -12,17 +12,10 @@
 namespace figcalc {
 namespace {
 
-constexpr std::array<std::string_view, kStatRowCount> kRowNames = {"Speed", "Attack", "Defense",
-                                                                   "Damage"};
-
-std::string_view RowName(StatRow row) {
-    return kRowNames[static_cast<std::size_t>(row)];
-}
-
 std::string TermName(const SummandSubject& subject) {
     if (subject.kind != SummandKind::Ability) return std::string(subject.name);
     std::string name(SpecialAbilities(subject.row)[static_cast<std::size_t>(subject.code)]);
-    name.append(" (").append(RowName(subject.row)).append(")");
+    name.append(" (").append(StatRowName(subject.row)).append(")");
     if (!subject.rule.empty()) name.append(", ").append(subject.rule);
     return name;
 }
@@ -33,7 +26,7 @@ std::string UnreadableCell(const FigureRecord& figure) {
         for (StatRow row : kStatRows) {
             const DialCell& cell = figure.Cell(row, click);
             if (!ReadCell(cell.valueText, cell.codeText).readable) {
-                return std::string(RowName(row)) + ", click " + std::to_string(click);
+                return std::string(StatRowName(row)) + ", click " + std::to_string(click);
             }
         }
     }
@@ -53,24 +46,23 @@ std::string WithSeparator(std::string_view written, std::string_view decimalSepa
     return text;
 }
 
-// Two decimals for what fits a fixed-point text; the shortest exact text for the rest.
-std::string TwoDecimals(double value, std::string_view decimalSeparator) {
-    std::array<char, 64> text{};
-    const bool fixed = std::isfinite(value) && std::fabs(value) < 1e15;
-    const auto end =
-        fixed ? std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed, 2)
-              : std::to_chars(text.begin(), text.end(), value);
-    std::string_view written(text.data(), static_cast<std::size_t>(end.ptr - text.data()));
-    if (written == "-0.00") written = "0.00";  // a tiny negative is no debt
-    return WithSeparator(written, decimalSeparator);
-}
-
+// The shortest text that reads back as the same double.
 std::string Exact(double value, std::string_view decimalSeparator) {
     std::array<char, 64> text{};
     const auto end = std::to_chars(text.begin(), text.end(), value);
     return WithSeparator(
         std::string_view(text.data(), static_cast<std::size_t>(end.ptr - text.data())),
         decimalSeparator);
+}
+
+// Two decimals for what fits a fixed-point text; the exact text for the rest.
+std::string TwoDecimals(double value, std::string_view decimalSeparator) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return Exact(value, decimalSeparator);
+    std::array<char, 64> text{};
+    const auto end = std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed, 2);
+    std::string_view written(text.data(), static_cast<std::size_t>(end.ptr - text.data()));
+    if (written == "-0.00") written = "0.00";  // a tiny negative is no debt
+    return WithSeparator(written, decimalSeparator);
 }
 
 }  // namespace

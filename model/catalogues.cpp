@@ -26,6 +26,9 @@ constexpr std::array kArcs = {"90\u00B0"sv, "180\u00B0"sv, "270\u00B0"sv};
 // Whole inches with a straight double quote as the inch mark.
 constexpr std::array kRanges = {"0\""sv, "4\""sv, "6\""sv, "8\""sv, "10\""sv, "12\""sv, "14\""sv};
 
+constexpr std::array<std::string_view, kStatRowCount> kStatRowNames = {"Speed"sv, "Attack"sv,
+                                                                       "Defense"sv, "Damage"sv};
+
 constexpr std::array kSpeedAbilities = {
     "None"sv,        "Aquatic"sv,          "Bound"sv,  "Charge"sv,    "Flight"sv,
     "Force March"sv, "Magic Levetation"sv, "Nimble"sv, "Quickness"sv, "Ram"sv,
@@ -63,6 +66,10 @@ std::span<const std::string_view> OptionEntries(FigureOption option) {
             return kRanges;
     }
     return {};
+}
+
+std::string_view StatRowName(StatRow row) {
+    return kStatRowNames[static_cast<std::size_t>(row)];
 }
 
 std::span<const std::string_view> SpecialAbilities(StatRow row) {

@@ -13,6 +13,9 @@ namespace figcalc {
 // Entries of an option list in position order (position 0 first).
 std::span<const std::string_view> OptionEntries(FigureOption option);
 
+// A stat row's name as players read it: "Speed", "Attack", "Defense", "Damage".
+std::string_view StatRowName(StatRow row);
+
 // A row's special-ability list: "None" at position 0, so a position is the ability code.
 std::span<const std::string_view> SpecialAbilities(StatRow row);
 

@@ -44,15 +44,14 @@ const QColor kCostBackground(255, 255, 192);
 
 // The names of each stat row's widgets, in stat-number order.
 struct RowNames {
-    const char* stat;   // as people read it: "Speed"
     const char* label;  // the row's heading
     const char* cells;  // the cell array
 };
 constexpr RowNames kRowNames[kStatRowCount] = {
-    {"Speed", "Label6", "txtSpeed"},
-    {"Attack", "Label7", "txtAttack"},
-    {"Defense", "Label8", "txtDefense"},
-    {"Damage", "Label9", "txtDamage"},
+    {"Label6", "txtSpeed"},
+    {"Label7", "txtAttack"},
+    {"Label8", "txtDefense"},
+    {"Label9", "txtDamage"},
 };
 
 const RowNames& NamesOf(StatRow row) {
@@ -85,8 +84,14 @@ QIcon WindowIcon() {
     return icon;
 }
 
+// The row's name as people read it: "Speed".
+QString StatName(StatRow row) {
+    const std::string_view name = StatRowName(row);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QString UnarmedListDescription(StatRow row) {
-    return QStringLiteral("%1 special ability").arg(QLatin1String(NamesOf(row).stat));
+    return QStringLiteral("%1 special ability").arg(StatName(row));
 }
 
 QString AbilityName(StatRow row, int code) {
@@ -196,7 +201,7 @@ void frmFigCalc::CreateDial() {
             auto* cell = new DialCellEdit(this);
             cell->setObjectName(ArrayElementName(names.cells, index));
             cell->setAccessibleName(
-                QStringLiteral("%1, click %2").arg(QLatin1String(names.stat)).arg(index + 1));
+                QStringLiteral("%1, click %2").arg(StatName(row)).arg(index + 1));
             Row(row)[static_cast<std::size_t>(index)] = cell;
         }
     }
