@@ -1,5 +1,6 @@
 #include "reading_rule.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -21,9 +22,7 @@ constexpr std::array<double, 23> kExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A correctly rounded double never needs more than 767 significant decimal digits; digits past
-// those only matter as "something non-zero follows", which one extra digit 1 stands for.
-constexpr int kKeptDigits = 800;
+using detail::kKeptDigits;
 
 // A decimal exponent with more digits than this is beyond every double either way; capping it
 // keeps the arithmetic in range however long the exponent text is.
@@ -179,5 +178,102 @@ bool ReadGeneralNumber(std::string_view text, double& value) {
 }
 
 }  // namespace detail
+
+ResumableReading::ResumableReading() {
+    Update({}, 0);
+}
+
+void ResumableReading::Update(std::u16string_view text, std::size_t unchangedBefore) {
+    unchangedBefore = std::min(unchangedBefore, text.size());
+    if (unchangedBefore < state_.position) {
+        const std::size_t kept = std::min(unchangedBefore / kStride, saved_.size());
+        saved_.resize(kept);
+        state_ = kept > 0 ? saved_.back() : State{};
+    }
+    Read(text);
+}
+
+void ResumableReading::Read(std::u16string_view text) {
+    while (state_.position < text.size() && state_.part != Part::Done) {
+        const char16_t c = text[state_.position];
+        // Nothing beyond ASCII is part of a number; 0x7f stands for all of it.
+        Step(c < 0x80 ? static_cast<char>(c) : '\x7f');
+        ++state_.position;
+        if (state_.position % kStride == 0) saved_.push_back(state_);
+    }
+}
+
+void ResumableReading::Step(char c) {
+    // The parts of the number in the order `ReadGeneralNumber` and `ReadExponent` read them:
+    // a character that ends one part is read again as the start of the next.
+    switch (state_.part) {
+        case Part::Lead:
+            if (IsBlank(c)) return;
+            state_.part = Part::Mantissa;
+            if (c == '+' || c == '-') {
+                state_.negative = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        case Part::Mantissa:
+            if (IsDigit(c)) {
+                state_.anyDigit = true;
+                AddDigit(c);
+            } else if (c == '.' && !state_.seenPoint) {
+                state_.seenPoint = true;
+            } else if (!IsBlank(c)) {
+                state_.part =
+                    state_.anyDigit && (c == 'e' || c == 'E') ? Part::ExponentSign : Part::Done;
+            }
+            return;
+        case Part::ExponentSign:
+            if (IsBlank(c)) return;
+            state_.part = Part::Exponent;
+            if (c == '+' || c == '-') {
+                state_.exponentNegative = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        case Part::Exponent:
+            if (IsDigit(c)) {
+                state_.exponentDigit = true;
+                if (state_.exponent < kExponentCap)
+                    state_.exponent = state_.exponent * 10 + (c - '0');
+            } else if (!IsBlank(c)) {
+                state_.part = Part::Done;
+            }
+            return;
+        case Part::Done:
+            return;
+    }
+}
+
+void ResumableReading::AddDigit(char digit) {
+    // As Significand::Add, with the digits kept in this reading's own array.
+    const bool afterPoint = state_.seenPoint;
+    if (state_.digitCount == 0 && digit == '0') {
+        if (afterPoint) --state_.scale;
+        return;
+    }
+    if (!afterPoint) ++state_.scale;
+    if (state_.digitCount < kKeptDigits) {
+        digits_[static_cast<std::size_t>(state_.digitCount++)] = digit;
+    } else if (digit != '0') {
+        state_.truncatedNonZero = true;
+    }
+}
+
+std::optional<double> ResumableReading::Value() const {
+    if (!state_.anyDigit) return 0.0;
+    Significand significand;
+    std::copy_n(digits_.begin(), state_.digitCount, significand.digits.begin());
+    significand.count = state_.digitCount;
+    significand.truncatedNonZero = state_.truncatedNonZero;
+    significand.scale = state_.scale;
+    const std::int64_t exponent = !state_.exponentDigit     ? 0
+                                  : state_.exponentNegative ? -state_.exponent
+                                                            : state_.exponent;
+    return ToDouble(state_.negative, significand, exponent);
+}
 
 }  // namespace figcalc

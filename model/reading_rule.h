@@ -1,10 +1,12 @@
 // How a cell's text (and a code text, and the Arrows entry) becomes a number.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace figcalc {
 
@@ -30,6 +32,10 @@ namespace detail {
 // Up to 15 digits always fit a double's 53-bit significand exactly.
 inline constexpr std::size_t kExactDigits = 15;
 
+// A correctly rounded double never needs more than 767 significant decimal digits; digits past
+// those only matter as "something non-zero follows", which one extra digit 1 stands for.
+inline constexpr int kKeptDigits = 800;
+
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -38,6 +44,49 @@ constexpr bool IsDigit(char c) {
 bool ReadGeneralNumber(std::string_view text, double& value);
 
 }  // namespace detail
+
+// The same rule over a text that keeps changing, mostly at its end, as a cell's text does while
+// someone types: after a change only the part from the change on is read again. The text is
+// UTF-16; a character beyond ASCII fits no part of a number, as in `ReadNumber`.
+class ResumableReading {
+  public:
+    ResumableReading();
+
+    // The text now held; everything before `unchangedBefore` is as it was at the last update.
+    // Reads on from the last saved state at or before that position.
+    void Update(std::u16string_view text, std::size_t unchangedBefore);
+    // What `ReadNumber` gives for the text of the last update.
+    std::optional<double> Value() const;
+
+  private:
+    enum class Part : std::uint8_t { Lead, Mantissa, ExponentSign, Exponent, Done };
+    // Where the reading stands after some characters. The significand's digits are not part of
+    // it: they are only ever appended to, so a saved state keeps just their count.
+    struct State {
+        std::size_t position = 0;
+        Part part = Part::Lead;
+        bool negative = false;
+        bool anyDigit = false;
+        bool seenPoint = false;
+        bool truncatedNonZero = false;
+        bool exponentNegative = false;
+        bool exponentDigit = false;
+        int digitCount = 0;
+        std::int64_t scale = 0;
+        std::int64_t exponent = 0;
+    };
+    // A saved state every this many characters: an edit at the end reads at most this many
+    // characters again, and the saved states take a hundredth of the text's own size.
+    static constexpr std::size_t kStride = 2048;
+
+    void Read(std::u16string_view text);
+    void Step(char c);
+    void AddDigit(char digit);
+
+    State state_;
+    std::array<char, detail::kKeptDigits> digits_{};
+    std::vector<State> saved_;  // saved_[k] stands at position (k + 1) * kStride
+};
 
 bool TryReadNumber(std::string_view text, double& value) {
     if (text.empty() || text.size() > detail::kExactDigits) {

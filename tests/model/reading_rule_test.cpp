@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace figcalc {
@@ -126,6 +127,115 @@ TEST(ReadNumber, IgnoresTheProcessLocale) {
     EXPECT_EQ(ReadNumber("2.5e-1"), 0.25);
     EXPECT_EQ(ReadNumber("1." + std::string(30, '5')), 1.5555555555555556);
     std::setlocale(LC_ALL, previous.c_str());
+}
+
+// The resumable reading against the whole-text reading, after every edit of a long random
+// session of edits: appends and deletions at the end (typing), replacements anywhere (pastes,
+// undo), and texts long enough for many saved states and for more digits than are kept.
+class ResumableReadingTest : public testing::Test {
+  protected:
+    static std::string Utf8(const std::u16string& text) {
+        std::string out;
+        for (char16_t c : text) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else {  // the test's only other character is U+00E9
+                out += "\xc3\xa9";
+            }
+        }
+        return out;
+    }
+
+    void ExpectSameAsWhole(const ResumableReading& reading, const std::u16string& text, int step) {
+        const std::optional<double> whole = ReadNumber(Utf8(text));
+        const std::optional<double> resumed = reading.Value();
+        ASSERT_EQ(whole.has_value(), resumed.has_value()) << "step " << step;
+        if (whole) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*whole), std::bit_cast<std::uint64_t>(*resumed))
+                << "step " << step << ": " << *whole << " vs " << *resumed << ", text of "
+                << text.size();
+        }
+    }
+};
+
+TEST_F(ResumableReadingTest, ReadsAsTheWholeTextAfterEveryEdit) {
+    // Three kinds of text: blanks with a digit now and then, a number of a few digits spread
+    // over thousands of characters, so that a stale saved state shows in the value; digits,
+    // beyond the digits kept and the double range; and every character the rule knows, so
+    // that reading also stops in every part.
+    const std::u16string blanks = u"  \t\n";
+    const std::u16string digits = u"0123456789";
+    const std::u16string others = u".eE+-x\u00e9";
+    for (unsigned seed = 1; seed <= 9; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        const auto character = [&, kind = seed % 3] {
+            if (kind == 0) return pick(300) == 0 ? digits[pick(10)] : blanks[pick(4)];
+            if (kind == 1)
+                return pick(20'000) == 0 ? others[pick(others.size())] : digits[pick(10)];
+            return pick(30) == 0 ? others[pick(others.size())] : digits[pick(10)];
+        };
+        std::u16string text;
+        ResumableReading reading;
+        for (int step = 0; step < 300; ++step) {
+            std::size_t from = text.size();
+            switch (pick(6)) {
+                case 0:
+                case 1:  // typed at the end
+                    text += character();
+                    break;
+                case 2:  // erased at the end
+                    if (!text.empty()) text.pop_back();
+                    from = text.size();
+                    break;
+                case 3: {  // a paste somewhere, up to a few strides long
+                    const std::size_t at = pick(text.size() + 1);
+                    std::u16string pasted(pick(6000), u'0');
+                    for (char16_t& c : pasted)
+                        c = character();
+                    text.insert(at, pasted);
+                    from = at;
+                    break;
+                }
+                case 4: {  // a cut somewhere
+                    const std::size_t at = pick(text.size() + 1);
+                    text.erase(at, pick(3000));
+                    from = at;
+                    break;
+                }
+                default: {  // one character replaced, as undo might
+                    if (text.empty()) continue;
+                    const std::size_t at = pick(text.size());
+                    text[at] = character();
+                    from = at;
+                    break;
+                }
+            }
+            reading.Update(text, from);
+            ExpectSameAsWhole(reading, text, step);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(ResumableReadingTest, TypingAtTheEndOfAMillionDigits) {
+    std::u16string text(1'000'000, u'0');
+    text += u"7";
+    ResumableReading reading;
+    reading.Update(text, 0);
+    EXPECT_EQ(reading.Value(), 7.0);
+    for (char16_t c : std::u16string(u"5.5e3 x")) {
+        text += c;
+        reading.Update(text, text.size() - 1);
+        ExpectSameAsWhole(reading, text, 0);
+    }
+    while (text.size() > 999'990) {
+        text.pop_back();
+        reading.Update(text, text.size());
+        ExpectSameAsWhole(reading, text, 1);
+    }
 }
 
 }  // namespace
