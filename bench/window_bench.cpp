@@ -17,8 +17,10 @@ namespace {
 
 using figcalc::ui::frmFigCalc;
 
-QLineEdit* CellOf(const frmFigCalc& window, const char* row, int index) {
-    return window.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index));
+using figcalc::ui::DialCellEdit;
+
+DialCellEdit* CellOf(const frmFigCalc& window, const char* row, int index) {
+    return window.findChild<DialCellEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index));
 }
 
 // Notes each paint of one label, so that a keystroke ends when the label has been painted.
@@ -54,8 +56,8 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
 // Each iteration is one keystroke at the end of the cell, a digit and Backspace in turn, so the
 // text keeps its length and every key changes what the label shows; it ends when the label has
 // been painted with it.
-void TypeAndErase(benchmark::State& state, QLineEdit* cell, PaintWatcher& watcher,
-                  const QLabel* label) {
+template <typename Edit>
+void TypeAndErase(benchmark::State& state, Edit* cell, PaintWatcher& watcher, const QLabel* label) {
     cell->setFocus();
     cell->end(false);
     QCoreApplication::processEvents();
@@ -151,7 +153,7 @@ QString LongText(benchmark::State& state) {
 // the whole line on every change.
 void BM_KeystrokeInALongCell(benchmark::State& state) {
     ShownCalculator calculator;
-    QLineEdit* longCell = CellOf(calculator.window, "txtSpeed", 0);
+    DialCellEdit* longCell = CellOf(calculator.window, "txtSpeed", 0);
     longCell->setText(LongText(state));
     TypeAndErase(state, longCell, calculator.watcher, calculator.cost);
     state.SetComplexityN(state.range(0));

@@ -22,6 +22,13 @@ CellNumbers ReadCell(std::string_view valueText, std::string_view codeText) {
     return numbers;
 }
 
+CellNumbers ReadCell(std::optional<double> value, std::string_view codeText) {
+    CellNumbers numbers;
+    numbers.value = value.value_or(0);
+    numbers.readable = value.has_value() && TryReadNumber(codeText, numbers.code);
+    return numbers;
+}
+
 FigureReading::FigureReading(const FigureRecord& figure) : options_(figure.options) {
     for (StatRow row : kStatRows) {
         for (int click = 1; click <= kClickCount; ++click) {

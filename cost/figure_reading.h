@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "figure_record.h"
@@ -25,6 +26,8 @@ struct CellNumbers {
     bool readable = true;  // false when a text holds a number beyond the double range
 };
 CellNumbers ReadCell(std::string_view valueText, std::string_view codeText);
+// The same with the value text read beforehand (no value: beyond the double range).
+CellNumbers ReadCell(std::optional<double> value, std::string_view codeText);
 
 using DialNumbers = std::array<std::array<CellNumbers, kClickCount>, kStatRowCount>;
 

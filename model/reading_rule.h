@@ -55,6 +55,9 @@ class ResumableReading {
     // The text now held; everything before `unchangedBefore` is as it was at the last update.
     // Reads on from the last saved state at or before that position.
     void Update(std::u16string_view text, std::size_t unchangedBefore);
+    // Makes room beforehand for reading a text of `textSize` characters, so that an update of
+    // up to that size cannot run out of memory.
+    void Reserve(std::size_t textSize) { saved_.reserve(textSize / kStride + 1); }
     // What `ReadNumber` gives for the text of the last update.
     std::optional<double> Value() const;
 

@@ -304,7 +304,7 @@ void frmFigCalc::ConnectHandlers() {
             connect(cell, &DialCellEdit::spacePressed, list,
                     [list] { list->setFocus(Qt::OtherFocusReason); });
             connect(cell, &DialCellEdit::left, this, [this, cell] { LeaveCell(cell); });
-            connect(cell, &QLineEdit::textChanged, this, &frmFigCalc::RecomputeCost);
+            connect(cell, &DialCellEdit::textChanged, this, &frmFigCalc::RecomputeCost);
         }
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, row](int position) { MarkAbility(row, position); });

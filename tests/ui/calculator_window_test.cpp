@@ -166,7 +166,7 @@ class CalculatorWindowTest : public QObject {
     void keyboardFilterLetsOnlyDigitsIn() {
         WindowDriver driver;
         driver.Click(driver.Cell("txtAttack", 2));
-        QSignalSpy costChanges(driver.Cell("txtAttack", 2), &QLineEdit::textChanged);
+        QSignalSpy costChanges(driver.Cell("txtAttack", 2), &DialCellEdit::textChanged);
         driver.Type(QStringLiteral("7"));
         driver.Type(QStringLiteral("a"));
         QCOMPARE(costChanges.count(), 1);  // the letter changed nothing

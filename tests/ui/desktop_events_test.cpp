@@ -95,7 +95,7 @@ class DesktopEventsTest : public QObject {
         driver.Enter("txtAttack", 2, "12");
         DialCellEdit* cell = driver.Cell("txtAttack", 2);
         const QString costBefore = driver.Cost();
-        QSignalSpy changes(cell, &QLineEdit::textChanged);
+        QSignalSpy changes(cell, &DialCellEdit::textChanged);
         Commit(cell, committed);
         QCOMPARE(cell->text(), expected);
         QCOMPARE(changes.size(), expected == "12" ? 0 : 1);

@@ -1,0 +1,161 @@
+#include "cell_accessible.h"
+
+#include <QAccessibleWidget>
+
+#include "dial_cell_edit.h"
+
+namespace figcalc::ui {
+namespace {
+
+class CellAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+  public:
+    explicit CellAccessible(DialCellEdit* cell)
+        : QAccessibleWidget(cell, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return cell()->text();
+        return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind != QAccessible::Value) {
+            QAccessibleWidget::setText(kind, text);
+            return;
+        }
+        cell()->setText(text);
+    }
+
+    // ---- text
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !cell()->hasSelectedText()) return;
+        *start = cell()->selectionStart();
+        *end = *start + cell()->selectionLength();
+    }
+    int selectionCount() const override { return cell()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) cell()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index != 0) return;
+        start = Clamped(start);
+        end = Clamped(end);
+        cell()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return cell()->cursorPosition(); }
+    void setCursorPosition(int position) override { cell()->setCursorPosition(Clamped(position)); }
+    QString text(int start, int end) const override {
+        start = Clamped(start);
+        end = end < 0 ? characterCount() : Clamped(end);
+        return cell()->text().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return static_cast<int>(cell()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect inCell = cell()->characterRect(offset);
+        if (inCell.isEmpty()) return {};
+        return QRect(cell()->mapToGlobal(inCell.topLeft()), inCell.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inCell = cell()->mapFromGlobal(point);
+        if (!cell()->rect().contains(inCell)) return -1;
+        return static_cast<int>(cell()->positionAt(inCell));
+    }
+    void scrollToSubstring(int start, int end) override {
+        cell()->setCursorPosition(Clamped(end));
+        cell()->setCursorPosition(Clamped(start));
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // Characters and words are found where they stand, not by walking the whole text: a cell
+    // may hold millions of characters. A line, sentence or paragraph is the whole text.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        const auto [from, to] = UnitAt(offset, boundary);
+        return Unit(from, to, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        const qsizetype at = UnitAt(offset, boundary).first;
+        if (at <= 0) return Unit(0, 0, start, end);
+        const auto [from, to] = UnitAt(static_cast<int>(at - 1), boundary);
+        return Unit(from, to, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        const qsizetype at = UnitAt(offset, boundary).second;
+        if (at >= characterCount()) return Unit(characterCount(), characterCount(), start, end);
+        const auto [from, to] = UnitAt(static_cast<int>(at), boundary);
+        return Unit(from, to, start, end);
+    }
+
+    // ---- editing
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        // As a paste: whatever the screen reader puts in is taken unfiltered.
+        setSelection(0, start, end);
+        cell()->insert(text);
+    }
+
+  private:
+    DialCellEdit* cell() const { return static_cast<DialCellEdit*>(widget()); }
+    int Clamped(int position) const { return std::clamp(position, 0, characterCount()); }
+
+    std::pair<qsizetype, qsizetype> UnitAt(int offset,
+                                           QAccessible::TextBoundaryType boundary) const {
+        const qsizetype size = characterCount();
+        const qsizetype at = std::clamp<qsizetype>(offset, 0, size);
+        switch (boundary) {
+            case QAccessible::CharBoundary: {
+                if (at >= size) return {size, size};
+                return {at, EditorOf().nextCharacter(at)};
+            }
+            case QAccessible::WordBoundary:
+                return EditorOf().wordClassRunAt(at);
+            default:
+                return {0, size};
+        }
+    }
+    QString Unit(qsizetype from, qsizetype to, int* start, int* end) const {
+        *start = static_cast<int>(from);
+        *end = static_cast<int>(to);
+        return cell()->text().mid(from, to - from);
+    }
+    const CellEditor& EditorOf() const { return cell()->editor(); }
+};
+
+QAccessibleInterface* CellAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(DialCellEdit::staticMetaObject.className())) return nullptr;
+    return new CellAccessible(static_cast<DialCellEdit*>(object));
+}
+
+}  // namespace
+
+void InstallCellAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&CellAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace figcalc::ui

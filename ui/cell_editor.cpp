@@ -1,0 +1,344 @@
+#include "cell_editor.h"
+
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <new>
+
+namespace figcalc::ui {
+namespace {
+
+constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
+
+// Combining marks begin at U+0300: below it every character is a grapheme of its own.
+constexpr char16_t kFirstCombining = 0x300;
+
+// What the line is drawn from: control characters and line breaks show as spaces, and the
+// boundaries between characters are those of the drawn line.
+QChar Shown(QChar c) {
+    if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator) {
+        return QChar(u' ');
+    }
+    return c;
+}
+
+}  // namespace
+
+QString CellEditor::selectedText() const {
+    return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void CellEditor::setText(const QString& text) {
+    const QString old = text_;  // shared, not copied
+    Replace(0, old, text);
+    cursor_ = anchor_ = text_.size();
+    undo_.clear();
+    redo_.clear();
+    separated_ = true;
+}
+
+void CellEditor::moveCursor(qsizetype position, bool mark) {
+    position = std::clamp<qsizetype>(position, 0, size());
+    if (position != cursor_) separated_ = true;
+    cursor_ = position;
+    if (!mark) anchor_ = position;
+}
+
+void CellEditor::select(qsizetype anchor, qsizetype cursor) {
+    anchor_ = std::clamp<qsizetype>(anchor, 0, size());
+    moveCursor(cursor, true);
+}
+
+void CellEditor::selectWordAt(qsizetype position) {
+    // The word under the pointer without the blanks after it; on a blank, the word before it.
+    const qsizetype start = previousWord(std::min(position + 1, size()));
+    qsizetype end = nextWord(start);
+    while (end > position && text_[end - 1].isSpace())
+        --end;
+    moveCursor(start, false);
+    moveCursor(end, true);
+}
+
+void CellEditor::insert(const QString& inserted, EditKind kind) {
+    const qsizetype start = selectionStart();
+    const qsizetype removedLength = selectionEnd() - start;
+    if (inserted.isEmpty() && removedLength == 0) return;
+    if (JoinsLastStep(kind, start, removedLength)) {
+        Replace(start, {}, inserted);
+        undo_.back().insertedLength += inserted.size();
+    } else {
+        undo_.push_back(Step{start,
+                             text_.mid(start, removedLength),
+                             removedLength,
+                             inserted.size(),
+                             {},
+                             cursor_,
+                             anchor_,
+                             kind});
+        try {
+            Replace(start, undo_.back().removed, inserted);
+        } catch (...) {
+            undo_.pop_back();
+            throw;
+        }
+    }
+    redo_.clear();
+    cursor_ = anchor_ = start + inserted.size();
+    separated_ = kind == EditKind::Whole;
+}
+
+bool CellEditor::JoinsLastStep(EditKind kind, qsizetype position, qsizetype removedLength) const {
+    if (separated_ || undo_.empty() || kind != EditKind::Typing || removedLength != 0) return false;
+    const Step& last = undo_.back();
+    return last.kind == EditKind::Typing && last.position + last.insertedLength == position;
+}
+
+void CellEditor::backspace() {
+    if (hasSelection()) {
+        removeSelection();
+        return;
+    }
+    if (cursor_ == 0) return;
+    qsizetype from = cursor_ - 1;
+    if (from > 0 && text_[from].isLowSurrogate() && text_[from - 1].isHighSurrogate()) --from;
+    Erase(from, cursor_);
+}
+
+void CellEditor::del() {
+    if (hasSelection()) {
+        removeSelection();
+        return;
+    }
+    if (cursor_ < size()) Erase(cursor_, nextCharacter(cursor_));
+}
+
+void CellEditor::Erase(qsizetype from, qsizetype to) {
+    // Backspace after Backspace, or Delete after Delete, joins one undo step.
+    Step* last = undo_.empty() ? nullptr : &undo_.back();
+    const bool joins = !separated_ && last != nullptr && last->kind == EditKind::Erasing &&
+                       last->insertedLength == 0 &&
+                       (last->position == to || last->position == from);
+    const QString erased = text_.mid(from, to - from);
+    Replace(from, erased, {});
+    if (joins && last->position == to) {
+        last->removed.prepend(erased);
+        last->position = from;
+        last->removedLength += erased.size();
+    } else if (joins) {
+        last->removed.append(erased);
+        last->removedLength += erased.size();
+    } else {
+        undo_.push_back(
+            Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, EditKind::Erasing});
+    }
+    redo_.clear();
+    cursor_ = anchor_ = from;
+    separated_ = false;
+}
+
+void CellEditor::removeSelection() {
+    if (!hasSelection()) return;
+    insert({}, EditKind::Whole);
+}
+
+void CellEditor::undo() {
+    if (undo_.empty()) return;
+    Step& step = undo_.back();
+    // What can run out of memory comes first, so that running out leaves the step in place.
+    redo_.reserve(redo_.size() + 1);
+    QString inserted = text_.mid(step.position, step.insertedLength);
+    Replace(step.position, inserted, step.removed);
+    step.undoneInsertion = std::move(inserted);
+    step.removed = QString();  // back in the text
+    cursor_ = step.cursorBefore;
+    anchor_ = step.anchorBefore;
+    separated_ = true;
+    redo_.push_back(std::move(step));
+    undo_.pop_back();
+}
+
+void CellEditor::redo() {
+    if (redo_.empty()) return;
+    Step& step = redo_.back();
+    undo_.reserve(undo_.size() + 1);
+    QString removed = text_.mid(step.position, step.removedLength);
+    Replace(step.position, removed, step.undoneInsertion);
+    step.removed = std::move(removed);
+    step.undoneInsertion = QString();  // back in the text
+    cursor_ = anchor_ = step.position + step.insertedLength;
+    separated_ = true;
+    undo_.push_back(std::move(step));
+    redo_.pop_back();
+}
+
+void CellEditor::Replace(qsizetype position, const QString& removed, const QString& replacement) {
+    const qsizetype newSize = size() - removed.size() + replacement.size();
+    // Everything that can run out of memory comes before the text changes.
+    digitBlocks_.reserve(static_cast<std::size_t>((newSize + kDigitBlock - 1) / kDigitBlock));
+    if (position == 0 && removed.size() == size()) {
+        text_ = replacement;  // a paste over the whole text shares the pasted text
+    } else {
+        text_.replace(position, removed.size(), replacement);
+    }
+    lastChange_ = Change{position, removed, replacement.size()};
+    NoteChange(position);
+    UpdateDigitBlocks(position);
+    // A text cut down from megabytes gives its memory back.
+    constexpr qsizetype kKeptSpare = 4096;
+    if (text_.capacity() > kKeptSpare && text_.size() < text_.capacity() / 4) {
+        try {
+            text_.squeeze();
+        } catch (const std::bad_alloc&) {  // the text stays as it is, only larger
+        }
+    }
+}
+
+void CellEditor::NoteChange(qsizetype position) {
+    changedFrom_ = std::min(changedFrom_, position);
+}
+
+qsizetype CellEditor::takeChangedFrom() {
+    const qsizetype from = changedFrom_ == kNoChange ? size() + 1 : changedFrom_;
+    changedFrom_ = kNoChange;
+    return from;
+}
+
+qsizetype CellEditor::nextCharacter(qsizetype position) const {
+    if (position >= size()) return size();
+    if (text_[position].unicode() < kFirstCombining &&
+        (position + 1 == size() || text_[position + 1].unicode() < kFirstCombining)) {
+        return position + 1;
+    }
+    // A grapheme is a few characters long: its boundaries are found in a short window.
+    constexpr qsizetype kBefore = 32, kAfter = 64;
+    const qsizetype start = std::max<qsizetype>(0, position - kBefore);
+    const qsizetype end = std::min(size(), position + kAfter);
+    QString window(end - start, Qt::Uninitialized);
+    for (qsizetype k = start; k < end; ++k)
+        window[k - start] = Shown(text_[k]);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+    finder.setPosition(position - start);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? end : start + next;
+}
+
+qsizetype CellEditor::previousCharacter(qsizetype position) const {
+    if (position <= 0) return 0;
+    if (text_[position - 1].unicode() < kFirstCombining &&
+        (position < 2 || text_[position - 2].unicode() < kFirstCombining)) {
+        return position - 1;
+    }
+    constexpr qsizetype kBefore = 64, kAfter = 32;
+    const qsizetype start = std::max<qsizetype>(0, position - kBefore);
+    const qsizetype end = std::min(size(), position + kAfter);
+    QString window(end - start, Qt::Uninitialized);
+    for (qsizetype k = start; k < end; ++k)
+        window[k - start] = Shown(text_[k]);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+    finder.setPosition(position - start);
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? start : start + previous;
+}
+
+bool CellEditor::IsWordSpace(QChar c) {
+    return Shown(c).isSpace();
+}
+
+bool CellEditor::IsWordSeparator(QChar c) {
+    static constexpr std::array<char16_t, 30> kSeparators = {
+        u'.', u',', u'?', u'!', u'@', u'#', u'$', u':', u';', u'-', u'<',  u'>', u'[', u']', u'(',
+        u')', u'{', u'}', u'=', u'/', u'+', u'%', u'&', u'^', u'*', u'\'', u'"', u'`', u'~', u'|'};
+    return c == u'\\' ||
+           std::find(kSeparators.begin(), kSeparators.end(), c.unicode()) != kSeparators.end();
+}
+
+bool CellEditor::IsWordCharacter(qsizetype position) const {
+    const QChar c = text_[position];
+    return !IsWordSpace(c) && !IsWordSeparator(c);
+}
+
+qsizetype CellEditor::WordRunEnd(qsizetype position) const {
+    while (position < size() && IsWordCharacter(position)) {
+        if (position % kDigitBlock == 0 &&
+            digitBlocks_[static_cast<std::size_t>(position / kDigitBlock)]) {
+            position = std::min(size(), position + kDigitBlock);
+        } else {
+            ++position;
+        }
+    }
+    return position;
+}
+
+qsizetype CellEditor::WordRunStart(qsizetype position) const {
+    while (position > 0 && IsWordCharacter(position - 1)) {
+        if (position % kDigitBlock == 0 &&
+            digitBlocks_[static_cast<std::size_t>(position / kDigitBlock - 1)]) {
+            position -= kDigitBlock;
+        } else {
+            --position;
+        }
+    }
+    return position;
+}
+
+qsizetype CellEditor::nextWord(qsizetype position) const {
+    // To the start of the next word: over a run of separators, or over the word, then over
+    // the blanks after it.
+    if (position >= size()) return size();
+    if (IsWordSeparator(text_[position])) {
+        while (position < size() && IsWordSeparator(text_[position]))
+            ++position;
+    } else {
+        position = WordRunEnd(position);
+    }
+    while (position < size() && IsWordSpace(text_[position]))
+        ++position;
+    return position;
+}
+
+qsizetype CellEditor::previousWord(qsizetype position) const {
+    position = std::clamp<qsizetype>(position, 0, size());
+    while (position > 0 && IsWordSpace(text_[position - 1]))
+        --position;
+    if (position > 0 && IsWordSeparator(text_[position - 1])) {
+        while (position > 0 && IsWordSeparator(text_[position - 1]))
+            --position;
+        return position;
+    }
+    return WordRunStart(position);
+}
+
+std::pair<qsizetype, qsizetype> CellEditor::wordClassRunAt(qsizetype position) const {
+    if (position < 0 || position >= size()) return {size(), size()};
+    const QChar c = text_[position];
+    if (!IsWordSpace(c) && !IsWordSeparator(c))
+        return {WordRunStart(position), WordRunEnd(position)};
+    const auto sameClass = [this, c](qsizetype k) {
+        return IsWordSpace(text_[k]) ? IsWordSpace(c)
+                                     : IsWordSeparator(text_[k]) && IsWordSeparator(c);
+    };
+    qsizetype start = position, end = position + 1;
+    while (start > 0 && sameClass(start - 1))
+        --start;
+    while (end < size() && sameClass(end))
+        ++end;
+    return {start, end};
+}
+
+void CellEditor::UpdateDigitBlocks(qsizetype from) {
+    const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
+    digitBlocks_.resize(static_cast<std::size_t>(blocks));
+    const auto* data = reinterpret_cast<const char16_t*>(text_.constData());
+    for (qsizetype block = from / kDigitBlock; block < blocks; ++block) {
+        const qsizetype end = std::min(size(), (block + 1) * kDigitBlock);
+        // No early exit: the loop over a whole block is vectorised.
+        bool other = false;
+        for (qsizetype k = block * kDigitBlock; k < end; ++k)
+            other |= static_cast<char16_t>(data[k] - u'0') > 9;
+        digitBlocks_[static_cast<std::size_t>(block)] = !other;
+    }
+}
+
+}  // namespace figcalc::ui

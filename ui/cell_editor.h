@@ -1,0 +1,127 @@
+// What a dial cell holds and how its text is edited: the text, the cursor and the selection,
+// the moves by character and by word, and undo and redo. No drawing: the cell widget shows a
+// few characters of this around the cursor.
+//
+// A cell takes a pasted text of any length, and the person goes on typing at its end. So
+// everything here costs what the edit itself touches, not what the text holds: the text is held
+// once (an undo step keeps only what an edit removed), and a move by word skips long runs of
+// digits by blocks.
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace figcalc::ui {
+
+class CellEditor {
+  public:
+    // How an edit joins the undo step before it: typed characters join one another, and so do
+    // characters erased one by one, as long as the cursor stays where the last one left it.
+    enum class EditKind : std::uint8_t { Typing, Erasing, Whole };
+
+    const QString& text() const { return text_; }
+    qsizetype size() const { return text_.size(); }
+    qsizetype cursor() const { return cursor_; }
+    qsizetype anchor() const { return anchor_; }
+    bool hasSelection() const { return cursor_ != anchor_; }
+    qsizetype selectionStart() const { return std::min(cursor_, anchor_); }
+    qsizetype selectionEnd() const { return std::max(cursor_, anchor_); }
+    QString selectedText() const;
+
+    // A new text from the program: the cursor at its end, no selection, no undo history.
+    void setText(const QString& text);
+
+    // Moves the cursor; with `mark`, the selection runs from its other end to the new place.
+    void moveCursor(qsizetype position, bool mark);
+    void select(qsizetype anchor, qsizetype cursor);
+    void selectAll() { select(0, size()); }
+    void selectWordAt(qsizetype position);
+
+    // Replaces the selection (or nothing, at the cursor) with `inserted`.
+    void insert(const QString& inserted, EditKind kind = EditKind::Whole);
+    // Erases the selection, or the character before the cursor (both halves of a surrogate
+    // pair together).
+    void backspace();
+    // Erases the selection, or the character after the cursor (a whole grapheme).
+    void del();
+    void removeSelection();
+
+    bool isUndoAvailable() const { return !undo_.empty(); }
+    bool isRedoAvailable() const { return !redo_.empty(); }
+    void undo();
+    void redo();
+    // The next edit starts an undo step of its own.
+    void separate() { separated_ = true; }
+
+    // Where the cursor goes by character and by word, as the desktop's line edits move it.
+    qsizetype nextCharacter(qsizetype position) const;
+    qsizetype previousCharacter(qsizetype position) const;
+    qsizetype nextWord(qsizetype position) const;
+    qsizetype previousWord(qsizetype position) const;
+    // The run of characters of one word class (blanks, separators, word characters) around
+    // `position`: what a screen reader reads as the word there.
+    std::pair<qsizetype, qsizetype> wordClassRunAt(qsizetype position) const;
+
+    // The last change of the text: where, what it removed (shared with the undo history, not
+    // copied) and how many characters it inserted. For telling a screen reader.
+    struct Change {
+        qsizetype position = 0;
+        QString removed;
+        qsizetype insertedLength = 0;
+    };
+    const Change& lastChange() const { return lastChange_; }
+
+    // The lowest position whose text changed since the last call; size() + 1 when none did.
+    qsizetype takeChangedFrom();
+
+  private:
+    // One undo step: the text from `position` on lost `removed` and gained `insertedLength`
+    // characters, which are in the text itself until the step is undone.
+    struct Step {
+        qsizetype position = 0;
+        QString removed;  // empty while the step is undone: the text is back in place
+        qsizetype removedLength = 0;
+        qsizetype insertedLength = 0;
+        QString undoneInsertion;  // the inserted text while the step is undone
+        qsizetype cursorBefore = 0;
+        qsizetype anchorBefore = 0;
+        EditKind kind = EditKind::Whole;
+    };
+
+    void Erase(qsizetype from, qsizetype to);
+    // Every change of the text goes through here. `removed` is the text from `position` that
+    // the replacement takes the place of, made beforehand for the undo history. Leaves
+    // everything as it was when memory runs out.
+    void Replace(qsizetype position, const QString& removed, const QString& replacement);
+    bool JoinsLastStep(EditKind kind, qsizetype position, qsizetype removedLength) const;
+    void NoteChange(qsizetype position);
+
+    // The word classes of the desktop's line edit: blanks, punctuation that separates words,
+    // and everything else.
+    static bool IsWordSpace(QChar c);
+    static bool IsWordSeparator(QChar c);
+    bool IsWordCharacter(qsizetype position) const;
+    // Where a run of word characters starting at (ending before) `position` ends (starts).
+    qsizetype WordRunEnd(qsizetype position) const;
+    qsizetype WordRunStart(qsizetype position) const;
+    void UpdateDigitBlocks(qsizetype from);
+
+    QString text_;
+    qsizetype cursor_ = 0;
+    qsizetype anchor_ = 0;
+    std::vector<Step> undo_;
+    std::vector<Step> redo_;
+    bool separated_ = true;
+    qsizetype changedFrom_ = 0;
+    Change lastChange_;
+
+    // Whether each block of kDigitBlock characters holds nothing but ASCII digits: a move by word
+    // over ten million pasted digits then looks at ten thousand flags.
+    static constexpr qsizetype kDigitBlock = 1024;
+    std::vector<bool> digitBlocks_;
+};
+
+}  // namespace figcalc::ui
