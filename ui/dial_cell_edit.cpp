@@ -377,11 +377,16 @@ bool DialCellEdit::ProcessKey(const QKeyEvent& event) {
         } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
             e.moveCursor(e.size(), true);
         } else if (is(QKeySequence::MoveToNextChar)) {
-            e.moveCursor(e.hasSelection() ? e.selectionEnd() : e.nextCharacter(e.cursor()), false);
+            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd()
+                             ? e.selectionEnd()
+                             : e.nextCharacter(e.cursor()),
+                         false);
         } else if (is(QKeySequence::SelectNextChar)) {
             e.moveCursor(e.nextCharacter(e.cursor()), true);
         } else if (is(QKeySequence::MoveToPreviousChar)) {
-            e.moveCursor(e.hasSelection() ? e.selectionStart() : e.previousCharacter(e.cursor()),
+            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd()
+                             ? e.selectionStart()
+                             : e.previousCharacter(e.cursor()),
                          false);
         } else if (is(QKeySequence::SelectPreviousChar)) {
             e.moveCursor(e.previousCharacter(e.cursor()), true);
@@ -395,11 +400,13 @@ bool DialCellEdit::ProcessKey(const QKeyEvent& event) {
             e.moveCursor(e.previousWord(e.cursor()), true);
         } else if (is(QKeySequence::Delete)) {
             e.del();
-        } else if (is(QKeySequence::DeleteEndOfWord) || is(QKeySequence::DeleteStartOfWord)) {
-            if (!e.hasSelection()) {
-                const bool forward = is(QKeySequence::DeleteEndOfWord);
-                e.moveCursor(forward ? e.nextWord(e.cursor()) : e.previousWord(e.cursor()), true);
-            }
+        } else if (is(QKeySequence::DeleteEndOfWord)) {
+            // From the cursor to the next word's start, selected or not.
+            e.moveCursor(e.nextWord(e.cursor()), true);
+            e.del();
+        } else if (is(QKeySequence::DeleteStartOfWord)) {
+            // Back to the word's start; at the text's start, nothing.
+            e.moveCursor(e.previousWord(e.cursor()), true);
             if (e.hasSelection()) e.del();
         } else if (event.key() == Qt::Key_Backspace) {
             if (event.modifiers() & Qt::ControlModifier) {
@@ -421,6 +428,13 @@ bool DialCellEdit::ProcessKey(const QKeyEvent& event) {
         // Out of memory for the edit: the cell stays as it was.
     }
     return true;
+}
+
+bool DialCellEdit::ArrowLeavesSelectionAtItsEnd() {
+    // On X11 desktops an arrow key ends a selection at its own end; with Windows' keys (which
+    // the toolkit uses where no desktop says otherwise) it moves on from the cursor. The two
+    // are told apart by a key only X11 desktops bind: Ctrl+U, deleting the whole line.
+    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
 
 void DialCellEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -675,6 +689,7 @@ void DialCellEdit::UpdateView() {
         // ends at it when it went on.
         scrollOffset_ = cursor > scrollOrigin_ ? -(width - 1) : 0;
         scrollOrigin_ = cursor;
+        scrollFromStart_ = false;
     }
     scrollOrigin_ = std::min(scrollOrigin_, size);
     qsizetype start = std::max<qsizetype>(0, std::min(cursor, scrollOrigin_) - margin);
@@ -705,15 +720,15 @@ void DialCellEdit::UpdateView() {
     // The line edit's scrolling, on the laid-out part: centred when the whole text fits, else
     // scrolled just enough to keep the cursor in view.
     const QTextLine textLine = layout_.lineAt(0);
-    const QFontMetrics metrics = fontMetrics();
-    const int leftBearing = std::max(0, -metrics.minLeftBearing());
-    const int rightBearing = std::max(0, -metrics.minRightBearing());
     const int cix = qRound(textLine.cursorToX(static_cast<int>(cursor - start)));
-    const int widthUsed = qRound(textLine.naturalTextWidth()) + 1 + rightBearing;
+    const int widthUsed = qRound(textLine.naturalTextWidth()) + 1;
     const bool whole = start == 0 && end == size;
-    int h = qRound(textLine.cursorToX(static_cast<int>(scrollOrigin_ - start))) + scrollOffset_;
-    if (whole && leftBearing + widthUsed <= width) {
-        h = (widthUsed - width) / 2 - leftBearing;
+    int h =
+        start == 0 && scrollFromStart_
+            ? scrollPixels_
+            : qRound(textLine.cursorToX(static_cast<int>(scrollOrigin_ - start))) + scrollOffset_;
+    if (whole && widthUsed <= width) {
+        h = (widthUsed - width) / 2;
     } else if (cix - h >= width) {
         h = cix - width + 1;
     } else if (cix - h < 0 && h < widthUsed) {
@@ -724,7 +739,11 @@ void DialCellEdit::UpdateView() {
         h = std::max(0, h);
     }
     hscroll_ = h;
-    // Kept as a character and an offset from it, so that it outlives a new layout.
+    // Kept in pixels from the text's start, as the line edit keeps it, while the laid-out part
+    // starts there; and always as a character and an offset from it, which outlives a layout
+    // of another part of a long text.
+    scrollFromStart_ = start == 0;
+    scrollPixels_ = h;
     const int origin = textLine.xToCursor(std::max(0, h), QTextLine::CursorBetweenCharacters);
     scrollOrigin_ = start + origin;
     scrollOffset_ = h - qRound(textLine.cursorToX(origin));

@@ -120,6 +120,7 @@ class DialCellEdit : public QWidget {
     // The desktop's editing keys on a line of text; false for a key the cell does not handle.
     bool ProcessKey(const QKeyEvent& event);
     static bool OverridesShortcut(const QKeyEvent& event);
+    static bool ArrowLeavesSelectionAtItsEnd();
     // Replaces the selection with text from outside (a paste, a drop of the middle button): a
     // step of its own for undo. When memory runs out for it, the cell stays as it was.
     void InsertWhole(const QString& inserted);
@@ -164,6 +165,8 @@ class DialCellEdit : public QWidget {
     qsizetype layoutEnd_ = 0;
     qsizetype scrollOrigin_ = 0;
     int scrollOffset_ = 0;
+    bool scrollFromStart_ = true;  // and then it stands scrollPixels_ right of the text's start
+    int scrollPixels_ = 0;
     int hscroll_ = 0;  // the left edge in the layout's coordinates, as last computed
 
     QBasicTimer blinkTimer_;
