@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include "calculator_window.h"
 #include "dial_cell_edit.h"
@@ -23,10 +26,10 @@ DialCellEdit* CellOf(const frmFigCalc& window, const char* row, int index) {
     return window.findChild<DialCellEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index));
 }
 
-// Notes each paint of one label, so that a keystroke ends when the label has been painted.
+// Notes each paint of one widget, so that a keystroke ends when the label has been painted.
 class PaintWatcher : public QObject {
   public:
-    explicit PaintWatcher(QLabel* label) : QObject(label) { label->installEventFilter(this); }
+    explicit PaintWatcher(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
 
     // Runs the event loop until the label has been painted again: the paint happens when the
     // window's pending update is delivered, which is what the screen shows next.
@@ -176,6 +179,97 @@ BENCHMARK(BM_KeystrokeBesideALongCell)
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000'000)
     ->Unit(benchmark::kMicrosecond);
+
+// A click, a double click and an arrow key in the cell holding the long text (range(0)
+// characters; 1 is a short cell to compare with), each ending when the cell has been painted.
+// The cell has the focus and the cursor stands at the text's start, where the click lands.
+struct FocusedLongCell : ShownCalculator {
+    DialCellEdit* cell = CellOf(window, "txtSpeed", 0);
+    PaintWatcher cellPainted{cell};
+
+    explicit FocusedLongCell(benchmark::State& state) {
+        cell->setText(LongText(state));
+        cell->setFocus();
+        cell->home(false);
+        QCoreApplication::processEvents();
+    }
+    // Points before and after the first character, apart by more than the distance a triple
+    // click allows.
+    QPoint BeforeFirst() { return {cell->characterRect(0).left() + 1, 4}; }
+    QPoint AfterFirst() { return {cell->characterRect(0).right(), cell->height() - 5}; }
+};
+
+void BM_ClickInALongCell(benchmark::State& state) {
+    FocusedLongCell calculator(state);
+    bool before = false;  // the cursor stands before the first character already
+    for (auto _ : state) {
+        QTest::mouseClick(calculator.cell, Qt::LeftButton, Qt::NoModifier,
+                          before ? calculator.BeforeFirst() : calculator.AfterFirst());
+        calculator.cellPainted.WaitForPaint();
+        before = !before;
+    }
+    if (calculator.cell->cursorPosition() > 1) state.SkipWithError("the clicks missed the text");
+}
+BENCHMARK(BM_ClickInALongCell)
+    ->Arg(1)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// A double click selects the word under the pointer, the whole text of digits; a click then
+// takes the selection away again. One iteration is both.
+void BM_DoubleClickInALongCell(benchmark::State& state) {
+    FocusedLongCell calculator(state);
+    for (auto _ : state) {
+        QTest::mouseDClick(calculator.cell, Qt::LeftButton, Qt::NoModifier,
+                           calculator.BeforeFirst());
+        calculator.cellPainted.WaitForPaint();
+        if (calculator.cell->selectedText().size() != calculator.cell->text().size())
+            state.SkipWithError("the double click did not select the text");
+        QTest::mouseClick(calculator.cell, Qt::LeftButton, Qt::NoModifier, calculator.AfterFirst());
+        calculator.cellPainted.WaitForPaint();
+    }
+}
+BENCHMARK(BM_DoubleClickInALongCell)
+    ->Arg(1)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Left and Right in turn at the end of the text, where typing goes on.
+void BM_ArrowInALongCell(benchmark::State& state) {
+    FocusedLongCell calculator(state);
+    calculator.cell->end(false);
+    QCoreApplication::processEvents();
+    bool left = true;
+    for (auto _ : state) {
+        SendKey(calculator.cell, left ? Qt::Key_Left : Qt::Key_Right, QString());
+        calculator.cellPainted.WaitForPaint();
+        left = !left;
+    }
+}
+BENCHMARK(BM_ArrowInALongCell)
+    ->Arg(1)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The window idle for a second with the focus in the cell, its cursor blinking: the CPU time
+// is what the blinks cost (two a second by default), beside the same with a short cell.
+void BM_BlinkingInALongCell(benchmark::State& state) {
+    FocusedLongCell calculator(state);
+    calculator.cell->end(false);
+    for (auto _ : state) {
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+}
+BENCHMARK(BM_BlinkingInALongCell)
+    ->Arg(1)
+    ->Arg(10'000'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

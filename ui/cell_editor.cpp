@@ -176,7 +176,7 @@ void CellEditor::redo() {
 void CellEditor::Replace(qsizetype position, const QString& removed, const QString& replacement) {
     const qsizetype newSize = size() - removed.size() + replacement.size();
     // Everything that can run out of memory comes before the text changes.
-    digitBlocks_.reserve(static_cast<std::size_t>((newSize + kDigitBlock - 1) / kDigitBlock));
+    digitBlocks_.reserve(static_cast<std::size_t>((newSize / kDigitBlock + 64) / 64));
     if (position == 0 && removed.size() == size()) {
         text_ = replacement;  // a paste over the whole text shares the pasted text
     } else {
@@ -259,26 +259,45 @@ bool CellEditor::IsWordCharacter(qsizetype position) const {
     return !IsWordSpace(c) && !IsWordSeparator(c);
 }
 
+bool CellEditor::IsDigitBlock(qsizetype block) const {
+    const auto index = static_cast<std::size_t>(block);
+    return (digitBlocks_[index / 64] >> (index % 64)) & 1;
+}
+
 qsizetype CellEditor::WordRunEnd(qsizetype position) const {
-    while (position < size() && IsWordCharacter(position)) {
-        if (position % kDigitBlock == 0 &&
-            digitBlocks_[static_cast<std::size_t>(position / kDigitBlock)]) {
-            position = std::min(size(), position + kDigitBlock);
-        } else {
-            ++position;
+    const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
+    while (position < size()) {
+        // Over whole blocks of digits, 64 blocks at a time where they line up, then character
+        // by character.
+        if (position % kDigitBlock == 0) {
+            qsizetype block = position / kDigitBlock;
+            while (block < blocks && IsDigitBlock(block)) {
+                const bool wholeWord = block % 64 == 0 && block + 64 <= blocks &&
+                                       digitBlocks_[static_cast<std::size_t>(block / 64)] == ~0ULL;
+                block += wholeWord ? 64 : 1;
+            }
+            position = std::min(size(), block * kDigitBlock);
         }
+        if (position >= size() || !IsWordCharacter(position)) break;
+        ++position;
     }
     return position;
 }
 
 qsizetype CellEditor::WordRunStart(qsizetype position) const {
-    while (position > 0 && IsWordCharacter(position - 1)) {
-        if (position % kDigitBlock == 0 &&
-            digitBlocks_[static_cast<std::size_t>(position / kDigitBlock - 1)]) {
-            position -= kDigitBlock;
-        } else {
-            --position;
+    while (position > 0) {
+        if (position % kDigitBlock == 0) {
+            qsizetype block = position / kDigitBlock;  // the blocks before this one
+            while (block > 0 && IsDigitBlock(block - 1)) {
+                const bool wholeWord =
+                    block % 64 == 0 &&
+                    digitBlocks_[static_cast<std::size_t>(block / 64 - 1)] == ~0ULL;
+                block -= wholeWord ? 64 : 1;
+            }
+            position = block * kDigitBlock;
         }
+        if (position == 0 || !IsWordCharacter(position - 1)) break;
+        --position;
     }
     return position;
 }
@@ -329,7 +348,7 @@ std::pair<qsizetype, qsizetype> CellEditor::wordClassRunAt(qsizetype position) c
 
 void CellEditor::UpdateDigitBlocks(qsizetype from) {
     const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
-    digitBlocks_.resize(static_cast<std::size_t>(blocks));
+    digitBlocks_.resize(static_cast<std::size_t>((blocks + 63) / 64));
     const auto* data = reinterpret_cast<const char16_t*>(text_.constData());
     for (qsizetype block = from / kDigitBlock; block < blocks; ++block) {
         const qsizetype end = std::min(size(), (block + 1) * kDigitBlock);
@@ -337,7 +356,13 @@ void CellEditor::UpdateDigitBlocks(qsizetype from) {
         bool other = false;
         for (qsizetype k = block * kDigitBlock; k < end; ++k)
             other |= static_cast<char16_t>(data[k] - u'0') > 9;
-        digitBlocks_[static_cast<std::size_t>(block)] = !other;
+        const auto index = static_cast<std::size_t>(block);
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        if (other) {
+            digitBlocks_[index / 64] &= ~bit;
+        } else {
+            digitBlocks_[index / 64] |= bit;
+        }
     }
 }
 

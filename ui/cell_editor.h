@@ -107,6 +107,7 @@ class CellEditor {
     // Where a run of word characters starting at (ending before) `position` ends (starts).
     qsizetype WordRunEnd(qsizetype position) const;
     qsizetype WordRunStart(qsizetype position) const;
+    bool IsDigitBlock(qsizetype block) const;
     void UpdateDigitBlocks(qsizetype from);
 
     QString text_;
@@ -118,10 +119,10 @@ class CellEditor {
     qsizetype changedFrom_ = 0;
     Change lastChange_;
 
-    // Whether each block of kDigitBlock characters holds nothing but ASCII digits: a move by word
-    // over ten million pasted digits then looks at ten thousand flags.
+    // Whether each block of kDigitBlock characters holds nothing but ASCII digits, a bit each:
+    // a move by word over ten million pasted digits then looks at a few hundred words.
     static constexpr qsizetype kDigitBlock = 1024;
-    std::vector<bool> digitBlocks_;
+    std::vector<std::uint64_t> digitBlocks_;
 };
 
 }  // namespace figcalc::ui

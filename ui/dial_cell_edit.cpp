@@ -692,8 +692,12 @@ void DialCellEdit::UpdateView() {
         scrollFromStart_ = false;
     }
     scrollOrigin_ = std::min(scrollOrigin_, size);
-    qsizetype start = std::max<qsizetype>(0, std::min(cursor, scrollOrigin_) - margin);
-    qsizetype end = std::min(size, std::max(cursor, scrollOrigin_) + margin);
+    // On a grid, so that the cursor moving by a few characters keeps the same layout.
+    constexpr qsizetype kGrid = 64;
+    qsizetype start =
+        std::max<qsizetype>(0, (std::min(cursor, scrollOrigin_) - margin) / kGrid * kGrid);
+    qsizetype end =
+        std::min(size, (std::max(cursor, scrollOrigin_) + margin + kGrid - 1) / kGrid * kGrid);
     const QString& text = editor_.text();
     if (start > 0 && text[start].isLowSurrogate()) --start;
     if (end < size && text[end].isLowSurrogate()) ++end;
