@@ -32,6 +32,20 @@ for name, time in medians.items():
     if name.startswith("BM_KeystrokeBesideALongCell/"):
         print(f"keystroke beside a cell of {name.split('/')[1]} characters: {time:.1f} us,"
               f" {time / base:.2f} times a keystroke with no long cell")
+# In the long cell itself: each against a keystroke in a short cell, and the short cell's own.
+for what, prefix in [("keystroke at the end", "BM_KeystrokeInALongCell/"),
+                     ("click", "BM_ClickInALongCell/"),
+                     ("double click and click", "BM_DoubleClickInALongCell/"),
+                     ("arrow key", "BM_ArrowInALongCell/")]:
+    for name, time in medians.items():
+        if name.startswith(prefix) and name.split("/")[1] in ("1", "10000000"):
+            print(f"{what} in a cell of {name.split('/')[1]} characters: {time:.1f} us,"
+                  f" {time / base:.2f} times a keystroke in a short cell")
+cpu = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+       if b.get("aggregate_name") == "median" and b["run_name"].startswith("BM_BlinkingInALongCell/")}
+for name, time in cpu.items():
+    print(f"a second with the cursor blinking in a cell of {name.split('/')[1]} characters:"
+          f" {time:.2f} ms of CPU")
 PY
 
 # Rounds of 20 runs each, the two programs in turns, so that a drift of the machine's speed

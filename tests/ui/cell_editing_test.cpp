@@ -2,9 +2,11 @@
 // key and click a cell takes, played on a cell and on the toolkit's own line edit set up as the
 // cells once were, must leave the same text, cursor and selection after every event; and the
 // two draw the same pixels. Then what only the cell does: undo steps, and long texts.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 #include <limits>
@@ -316,6 +318,135 @@ class CellEditingTest : public QObject {
             actual.save(QStringLiteral("/tmp/actual.png"));
         }
         QCOMPARE(actual, expected);
+    }
+
+    // Typed characters undo together, so do erased ones; a paste is a step of its own; undoing
+    // a replacement brings the replaced selection back.
+    void undoesAndRedoesInSteps() {
+        Shown<DialCellEdit> shown(QSize(21, 21), QStringLiteral("5"));
+        DialCellEdit* cell = shown.edit;
+        cell->end(false);
+        struct Step {
+            std::function<void()> act;
+            const char* text;
+            const char* selected;
+        };
+        const auto keys = [cell](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            return [cell, key, modifiers] { QTest::keyClick(cell, key, modifiers); };
+        };
+        const auto type = [cell](const char* text) {
+            return [cell, text] { QTest::keyClicks(cell, QLatin1String(text)); };
+        };
+        const auto undo = keys(Qt::Key_Z, Qt::ControlModifier);
+        const auto redo = keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        const Step steps[] = {
+            {type("123"), "5123", ""},
+            {keys(Qt::Key_Backspace), "512", ""},
+            {keys(Qt::Key_Backspace), "51", ""},
+            {undo, "5123", ""},
+            {undo, "5", ""},
+            {redo, "5123", ""},
+            {[cell] {
+                 QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+                 QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+             },
+             "512399", ""},
+            {type("4"), "5123994", ""},
+            {undo, "512399", ""},
+            {undo, "5123", ""},
+            {keys(Qt::Key_A, Qt::ControlModifier), "5123", "5123"},
+            {type("7"), "7", ""},
+            {undo, "5123", "5123"},
+            {redo, "7", ""},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QCOMPARE(cell->text(), QLatin1String(step.text));
+            QCOMPARE(cell->selectedText(), QLatin1String(step.selected));
+        }
+    }
+
+    // The cell's own edit menu: the desktop's entries, enabled where they can act.
+    void offersTheEditMenu() {
+        Shown<DialCellEdit> shown(QSize(21, 21), QStringLiteral("42"));
+        DialCellEdit* cell = shown.edit;
+        cell->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("8"));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, cell->rect().center(),
+                                  cell->mapToGlobal(cell->rect().center()));
+        QApplication::sendEvent(cell, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << action->objectName() + (action->isEnabled() ? "+" : "-");
+        }
+        QCOMPARE(entries, QStringList({"edit-undo-", "edit-redo-", "edit-cut+", "edit-copy+",
+                                       "edit-paste+", "edit-delete+", "select-all-"}));
+        menu->findChild<QAction*>(QStringLiteral("edit-cut"))->trigger();
+        menu->close();
+        QCOMPARE(cell->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+        QVERIFY(cell->isUndoAvailable());
+    }
+
+    // A screen reader reads and sets the text, the cursor and the selection, and finds words.
+    void answersScreenReaders() {
+        Shown<DialCellEdit> shown(QSize(21, 21), QStringLiteral("12 45.6"));
+        DialCellEdit* cell = shown.edit;
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(cell);
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->role(), QAccessible::EditableText);
+        QVERIFY(view->state().editable);
+        QCOMPARE(view->text(QAccessible::Value), QStringLiteral("12 45.6"));
+        QAccessibleTextInterface* text = view->textInterface();
+        QVERIFY(text != nullptr && view->editableTextInterface() != nullptr);
+        QCOMPARE(text->characterCount(), 7);
+        QCOMPARE(text->text(3, 5), QStringLiteral("45"));
+        int start = 0, end = 0;
+        QCOMPARE(text->textAtOffset(4, QAccessible::WordBoundary, &start, &end),
+                 QStringLiteral("45"));
+        QCOMPARE(text->textAfterOffset(4, QAccessible::WordBoundary, &start, &end),
+                 QStringLiteral("."));
+        QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("12 45.6"));
+        text->setSelection(0, 3, 5);
+        QCOMPARE(cell->selectedText(), QStringLiteral("45"));
+        int from = 0, to = 0;
+        text->selection(0, &from, &to);
+        QCOMPARE(std::pair(from, to), std::pair(3, 5));
+        text->setCursorPosition(1);
+        QCOMPARE(cell->cursorPosition(), 1);
+        QCOMPARE(text->cursorPosition(), 1);
+        view->editableTextInterface()->replaceText(0, 2, QStringLiteral("7"));
+        QCOMPARE(cell->text(), QStringLiteral("7 45.6"));
+        QVERIFY(text->characterRect(0).isValid());
+    }
+
+    // Ten million digits: a double click selects them all, a word move crosses them, and the
+    // cell, once left, shows their start as a short text of the same digits does.
+    void takesTenMillionDigitsInItsStride() {
+        const QString digits(10'000'000, QChar('8'));
+        Shown<DialCellEdit> shown(QSize(21, 21), digits);
+        DialCellEdit* cell = shown.edit;
+        cell->end(false);
+        QTest::keyClick(cell, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(cell->cursorPosition(), 0);
+        QTest::keyClick(cell, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(cell->cursorPosition(), digits.size());
+        QTest::mouseDClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        QCOMPARE(cell->selectedText().size(), digits.size());
+        QTest::keyClick(cell, Qt::Key_End);
+        QTest::keyClick(cell, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(cell->text(), QString());
+        QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell->text().size(), digits.size());
+
+        cell->clearFocus();
+        Shown<DialCellEdit> shortOne(QSize(21, 21), QString(100, QChar('8')));
+        shortOne.edit->clearFocus();
+        QCOMPARE(Drawn(cell), Drawn(shortOne.edit));
     }
 };
 

@@ -1,7 +1,10 @@
 // A text of 10 MB pasted into a cell: the window takes it whole, prices it, and goes on working
 // (typing after it, leaving the cell, Clear, closing). How the time grows with the text is
 // measured in bench/window_bench.
+#include <sys/resource.h>
+
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +12,37 @@
 #include "window_driver.h"
 
 using figcalc::ui::testing_support::WindowDriver;
+
+namespace {
+
+// Leaves this process `headroom` bytes of address space beyond what it maps now, for as long
+// as it lives.
+class AddressSpaceLimit {
+  public:
+    explicit AddressSpaceLimit(rlim_t headroom) {
+        getrlimit(RLIMIT_AS, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = MappedBytes() + headroom;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+  private:
+    static rlim_t MappedBytes() {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
+        }
+        return 0;
+    }
+    rlimit previous_{};
+};
+
+}  // namespace
 
 class LargePasteTest : public QObject {
     Q_OBJECT
@@ -43,6 +77,30 @@ class LargePasteTest : public QObject {
         QCOMPARE(driver->Cost(), QStringLiteral("0"));
         driver->window().close();
         driver.reset();  // closing and destroying a window that holds it
+    }
+
+    // With too little memory left for a paste, the cell stays as it was and the program goes on;
+    // with enough, the same paste goes in.
+    void aPasteBeyondTheMemoryLeftLeavesTheCellAsItWas() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer reserves address space of its own");
+#endif
+        auto driver = std::make_unique<WindowDriver>();
+        driver->Enter("txtSpeed", 0, QStringLiteral("5"));
+        const QString pasted(50'000'000, QChar('7'));  // 100 MB as the cell holds it
+        QGuiApplication::clipboard()->setText(pasted);
+        {
+            const AddressSpaceLimit limit(64 * 1024 * 1024);
+            driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QCOMPARE(driver->Cell("txtSpeed", 0)->text(), QStringLiteral("5"));
+        QCOMPARE(driver->Cost(), QString::fromStdString(driver->EngineCost()));
+        driver->Type(QStringLiteral("3"));
+        QCOMPARE(driver->Cell("txtSpeed", 0)->text(), QStringLiteral("53"));
+
+        driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(driver->Cell("txtSpeed", 0)->text().size(), pasted.size() + 2);
+        QCOMPARE(driver->Cost(), QStringLiteral("0"));  // beyond any double
     }
 };
 
