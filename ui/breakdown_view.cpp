@@ -1,5 +1,7 @@
 #include "breakdown_view.h"
 
+#include <new>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +44,13 @@ BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRec
 }
 
 std::vector<BreakdownRow> BreakdownView::Rows() const {
-    return BreakdownRows(BreakDown(figure_()), decimalSeparator_);
+    // The figure's texts are copied for it: a cell may hold a hundred megabytes of pasted text,
+    // and without the memory for a copy there is no breakdown to show, rather than no program.
+    try {
+        return BreakdownRows(BreakDown(figure_()), decimalSeparator_);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 QString BreakdownView::PlainText(const std::vector<BreakdownRow>& rows) {
@@ -74,6 +82,7 @@ QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {
 void BreakdownView::ShowAt(const QPoint& globalPos) {
     shownAt_ = globalPos;
     const std::vector<BreakdownRow> rows = Rows();
+    if (rows.empty()) return;
     QToolTip::showText(globalPos, RichText(rows), box_, box_->rect());
     // The tooltip is a window of the toolkit's own; its hiding ends the breakdown's show.
     QWidget* tip = nullptr;
@@ -124,7 +133,8 @@ void BreakdownView::CopyCost() const {
 }
 
 void BreakdownView::CopyBreakdown() const {
-    QGuiApplication::clipboard()->setText(PlainText(Rows()));
+    const std::vector<BreakdownRow> rows = Rows();
+    if (!rows.empty()) QGuiApplication::clipboard()->setText(PlainText(rows));
 }
 
 }  // namespace figcalc::ui

@@ -26,6 +26,9 @@ QChar Shown(QChar c) {
 
 }  // namespace
 
+// The text is read with at(), never with [], which would copy a text shared with the clipboard
+// (tens of megabytes, perhaps) merely to read a character of it.
+
 QString CellEditor::selectedText() const {
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
@@ -55,7 +58,7 @@ void CellEditor::selectWordAt(qsizetype position) {
     // The word under the pointer without the blanks after it; on a blank, the word before it.
     const qsizetype start = previousWord(std::min(position + 1, size()));
     qsizetype end = nextWord(start);
-    while (end > position && text_[end - 1].isSpace())
+    while (end > position && text_.at(end - 1).isSpace())
         --end;
     moveCursor(start, false);
     moveCursor(end, true);
@@ -102,7 +105,7 @@ void CellEditor::backspace() {
     }
     if (cursor_ == 0) return;
     qsizetype from = cursor_ - 1;
-    if (from > 0 && text_[from].isLowSurrogate() && text_[from - 1].isHighSurrogate()) --from;
+    if (from > 0 && text_.at(from).isLowSurrogate() && text_.at(from - 1).isHighSurrogate()) --from;
     Erase(from, cursor_);
 }
 
@@ -207,8 +210,8 @@ qsizetype CellEditor::takeChangedFrom() {
 
 qsizetype CellEditor::nextCharacter(qsizetype position) const {
     if (position >= size()) return size();
-    if (text_[position].unicode() < kFirstCombining &&
-        (position + 1 == size() || text_[position + 1].unicode() < kFirstCombining)) {
+    if (text_.at(position).unicode() < kFirstCombining &&
+        (position + 1 == size() || text_.at(position + 1).unicode() < kFirstCombining)) {
         return position + 1;
     }
     // A grapheme is a few characters long: its boundaries are found in a short window.
@@ -217,7 +220,7 @@ qsizetype CellEditor::nextCharacter(qsizetype position) const {
     const qsizetype end = std::min(size(), position + kAfter);
     QString window(end - start, Qt::Uninitialized);
     for (qsizetype k = start; k < end; ++k)
-        window[k - start] = Shown(text_[k]);
+        window[k - start] = Shown(text_.at(k));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
     finder.setPosition(position - start);
     const qsizetype next = finder.toNextBoundary();
@@ -226,8 +229,8 @@ qsizetype CellEditor::nextCharacter(qsizetype position) const {
 
 qsizetype CellEditor::previousCharacter(qsizetype position) const {
     if (position <= 0) return 0;
-    if (text_[position - 1].unicode() < kFirstCombining &&
-        (position < 2 || text_[position - 2].unicode() < kFirstCombining)) {
+    if (text_.at(position - 1).unicode() < kFirstCombining &&
+        (position < 2 || text_.at(position - 2).unicode() < kFirstCombining)) {
         return position - 1;
     }
     constexpr qsizetype kBefore = 64, kAfter = 32;
@@ -235,7 +238,7 @@ qsizetype CellEditor::previousCharacter(qsizetype position) const {
     const qsizetype end = std::min(size(), position + kAfter);
     QString window(end - start, Qt::Uninitialized);
     for (qsizetype k = start; k < end; ++k)
-        window[k - start] = Shown(text_[k]);
+        window[k - start] = Shown(text_.at(k));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
     finder.setPosition(position - start);
     const qsizetype previous = finder.toPreviousBoundary();
@@ -255,7 +258,7 @@ bool CellEditor::IsWordSeparator(QChar c) {
 }
 
 bool CellEditor::IsWordCharacter(qsizetype position) const {
-    const QChar c = text_[position];
+    const QChar c = text_.at(position);
     return !IsWordSpace(c) && !IsWordSeparator(c);
 }
 
@@ -306,23 +309,23 @@ qsizetype CellEditor::nextWord(qsizetype position) const {
     // To the start of the next word: over a run of separators, or over the word, then over
     // the blanks after it.
     if (position >= size()) return size();
-    if (IsWordSeparator(text_[position])) {
-        while (position < size() && IsWordSeparator(text_[position]))
+    if (IsWordSeparator(text_.at(position))) {
+        while (position < size() && IsWordSeparator(text_.at(position)))
             ++position;
     } else {
         position = WordRunEnd(position);
     }
-    while (position < size() && IsWordSpace(text_[position]))
+    while (position < size() && IsWordSpace(text_.at(position)))
         ++position;
     return position;
 }
 
 qsizetype CellEditor::previousWord(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, size());
-    while (position > 0 && IsWordSpace(text_[position - 1]))
+    while (position > 0 && IsWordSpace(text_.at(position - 1)))
         --position;
-    if (position > 0 && IsWordSeparator(text_[position - 1])) {
-        while (position > 0 && IsWordSeparator(text_[position - 1]))
+    if (position > 0 && IsWordSeparator(text_.at(position - 1))) {
+        while (position > 0 && IsWordSeparator(text_.at(position - 1)))
             --position;
         return position;
     }
@@ -331,12 +334,12 @@ qsizetype CellEditor::previousWord(qsizetype position) const {
 
 std::pair<qsizetype, qsizetype> CellEditor::wordClassRunAt(qsizetype position) const {
     if (position < 0 || position >= size()) return {size(), size()};
-    const QChar c = text_[position];
+    const QChar c = text_.at(position);
     if (!IsWordSpace(c) && !IsWordSeparator(c))
         return {WordRunStart(position), WordRunEnd(position)};
     const auto sameClass = [this, c](qsizetype k) {
-        return IsWordSpace(text_[k]) ? IsWordSpace(c)
-                                     : IsWordSeparator(text_[k]) && IsWordSeparator(c);
+        return IsWordSpace(text_.at(k)) ? IsWordSpace(c)
+                                        : IsWordSeparator(text_.at(k)) && IsWordSeparator(c);
     };
     qsizetype start = position, end = position + 1;
     while (start > 0 && sameClass(start - 1))

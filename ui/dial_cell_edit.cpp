@@ -141,14 +141,21 @@ void DialCellEdit::redo() {
 
 void DialCellEdit::cut() {
     if (!editor_.hasSelection()) return;
-    copy();
-    editor_.separate();
-    editor_.removeSelection();
+    try {
+        QGuiApplication::clipboard()->setText(editor_.selectedText());
+        editor_.separate();
+        editor_.removeSelection();
+    } catch (const std::bad_alloc&) {  // nothing cut
+    }
     Sync();
 }
 
 void DialCellEdit::copy() const {
-    if (editor_.hasSelection()) QGuiApplication::clipboard()->setText(editor_.selectedText());
+    if (!editor_.hasSelection()) return;
+    try {
+        QGuiApplication::clipboard()->setText(editor_.selectedText());
+    } catch (const std::bad_alloc&) {  // the clipboard keeps what it held
+    }
 }
 
 void DialCellEdit::paste() {
@@ -597,7 +604,10 @@ QMenu* DialCellEdit::CreateContextMenu() {
 
 void DialCellEdit::DeleteSelection() {
     editor_.separate();
-    editor_.removeSelection();
+    try {
+        editor_.removeSelection();
+    } catch (const std::bad_alloc&) {  // nothing deleted
+    }
     Sync();
 }
 

@@ -437,6 +437,8 @@ class CellEditingTest : public QObject {
         QCOMPARE(cell->cursorPosition(), digits.size());
         QTest::mouseDClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
         QCOMPARE(cell->selectedText().size(), digits.size());
+        // Moving and selecting read the text where it is held, shared with whoever set it.
+        QCOMPARE(cell->text().constData(), digits.constData());
         QTest::keyClick(cell, Qt::Key_End);
         QTest::keyClick(cell, Qt::Key_Backspace, Qt::ControlModifier);
         QCOMPARE(cell->text(), QString());
