@@ -162,6 +162,16 @@ void CellEditor::undo() {
     undo_.pop_back();
 }
 
+qsizetype CellEditor::sizeAfterUndo() const {
+    if (undo_.empty()) return size();
+    return size() - undo_.back().insertedLength + undo_.back().removedLength;
+}
+
+qsizetype CellEditor::sizeAfterRedo() const {
+    if (redo_.empty()) return size();
+    return size() - redo_.back().removedLength + redo_.back().insertedLength;
+}
+
 void CellEditor::redo() {
     if (redo_.empty()) return;
     Step& step = redo_.back();

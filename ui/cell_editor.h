@@ -53,6 +53,9 @@ class CellEditor {
     bool isRedoAvailable() const { return !redo_.empty(); }
     void undo();
     void redo();
+    // How long the text would be after an undo or a redo, to make room beforehand.
+    qsizetype sizeAfterUndo() const;
+    qsizetype sizeAfterRedo() const;
     // The next edit starts an undo step of its own.
     void separate() { separated_ = true; }
 

@@ -81,7 +81,12 @@ DialCellEdit::DialCellEdit(QWidget* parent) : QWidget(parent) {
 }
 
 void DialCellEdit::setText(const QString& text) {
-    editor_.setText(text);
+    try {
+        valueReading_.Reserve(static_cast<std::size_t>(text.size()));
+        editor_.setText(text);
+    } catch (const std::bad_alloc&) {
+        return;  // the cell is as it was
+    }
     Sync();
 }
 
@@ -125,6 +130,7 @@ void DialCellEdit::end(bool mark) {
 
 void DialCellEdit::undo() {
     try {
+        valueReading_.Reserve(static_cast<std::size_t>(editor_.sizeAfterUndo()));
         editor_.undo();
     } catch (const std::bad_alloc&) {  // nothing undone
     }
@@ -133,6 +139,7 @@ void DialCellEdit::undo() {
 
 void DialCellEdit::redo() {
     try {
+        valueReading_.Reserve(static_cast<std::size_t>(editor_.sizeAfterRedo()));
         editor_.redo();
     } catch (const std::bad_alloc&) {  // nothing redone
     }
