@@ -3,6 +3,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -71,6 +75,7 @@ class OfferedSelection : public QMimeData {
 DialCellEdit::DialCellEdit(QWidget* parent) : QWidget(parent) {
     InstallCellAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
@@ -558,6 +563,45 @@ void DialCellEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
+void DialCellEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void DialCellEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // The cursor shows where the text would go.
+    editor_.moveCursor(positionAt(event->position().toPoint()), false);
+    showsDropCursor_ = true;
+    event->acceptProposedAction();
+    Sync();
+    update();
+}
+
+void DialCellEdit::dragLeaveEvent(QDragLeaveEvent*) {
+    showsDropCursor_ = false;
+    update();
+}
+
+void DialCellEdit::dropEvent(QDropEvent* event) {
+    showsDropCursor_ = false;
+    const QString dropped = event->mimeData()->text();
+    if (dropped.isNull()) {
+        event->ignore();
+        update();
+        return;
+    }
+    editor_.moveCursor(positionAt(event->position().toPoint()), false);
+    InsertWhole(dropped);
+    event->acceptProposedAction();
+}
+
 QMenu* DialCellEdit::CreateContextMenu() {
     // The desktop's own edit menu, in its own words and translations.
     const auto tr = [](const char* text) { return QCoreApplication::translate("QLineEdit", text); };
@@ -803,6 +847,7 @@ void DialCellEdit::paintEvent(QPaintEvent*) {
 }
 
 bool DialCellEdit::ShowsCursor() const {
+    if (showsDropCursor_) return true;
     if (!hasFocus()) return false;
     if (!editor_.hasSelection()) return true;
     QStyleOptionFrame panel;

@@ -114,6 +114,11 @@ class DialCellEdit : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Text dragged from another program drops in at the pointer, unfiltered, as a paste.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
@@ -171,6 +176,7 @@ class DialCellEdit : public QWidget {
 
     QBasicTimer blinkTimer_;
     bool blinkOn_ = true;
+    bool showsDropCursor_ = false;  // while text is dragged over the cell
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickAt_;
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <functional>
 #include <limits>
@@ -389,6 +390,25 @@ class CellEditingTest : public QObject {
         QCOMPARE(cell->text(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
         QVERIFY(cell->isUndoAvailable());
+    }
+
+    // Text dragged from another program goes in where it is dropped, as a step of its own.
+    void takesDroppedText() {
+        Shown<DialCellEdit> shown(QSize(60, 21), QStringLiteral("12"));
+        DialCellEdit* cell = shown.edit;
+        cell->clearFocus();
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("3 4"));
+        const QPoint afterTwo = cell->characterRect(1).topRight() + QPoint(2, 2);
+        QDragEnterEvent enter(afterTwo, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(afterTwo, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(cell->text(), QStringLiteral("123 4"));
+        cell->undo();
+        QCOMPARE(cell->text(), QStringLiteral("12"));
     }
 
     // A screen reader reads and sets the text, the cursor and the selection, and finds words.
