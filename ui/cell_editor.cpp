@@ -14,17 +14,15 @@ constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
 // Combining marks begin at U+0300: below it every character is a grapheme of its own.
 constexpr char16_t kFirstCombining = 0x300;
 
-// What the line is drawn from: control characters and line breaks show as spaces, and the
-// boundaries between characters are those of the drawn line.
-QChar Shown(QChar c) {
+}  // namespace
+
+QChar CellEditor::Shown(QChar c) {
     if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
         c == QChar::ParagraphSeparator) {
         return QChar(u' ');
     }
     return c;
 }
-
-}  // namespace
 
 // The text is read with at(), never with [], which would copy a text shared with the clipboard
 // (tens of megabytes, perhaps) merely to read a character of it.
@@ -224,17 +222,7 @@ qsizetype CellEditor::nextCharacter(qsizetype position) const {
         (position + 1 == size() || text_.at(position + 1).unicode() < kFirstCombining)) {
         return position + 1;
     }
-    // A grapheme is a few characters long: its boundaries are found in a short window.
-    constexpr qsizetype kBefore = 32, kAfter = 64;
-    const qsizetype start = std::max<qsizetype>(0, position - kBefore);
-    const qsizetype end = std::min(size(), position + kAfter);
-    QString window(end - start, Qt::Uninitialized);
-    for (qsizetype k = start; k < end; ++k)
-        window[k - start] = Shown(text_.at(k));
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
-    finder.setPosition(position - start);
-    const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? end : start + next;
+    return GraphemeBoundary(position, true);
 }
 
 qsizetype CellEditor::previousCharacter(qsizetype position) const {
@@ -243,16 +231,23 @@ qsizetype CellEditor::previousCharacter(qsizetype position) const {
         (position < 2 || text_.at(position - 2).unicode() < kFirstCombining)) {
         return position - 1;
     }
-    constexpr qsizetype kBefore = 64, kAfter = 32;
-    const qsizetype start = std::max<qsizetype>(0, position - kBefore);
-    const qsizetype end = std::min(size(), position + kAfter);
+    return GraphemeBoundary(position, false);
+}
+
+qsizetype CellEditor::GraphemeBoundary(qsizetype position, bool forward) const {
+    // A grapheme is a few characters long: its boundaries are found in a short window of the
+    // line as drawn, longer on the side the search goes to.
+    constexpr qsizetype kNear = 32, kFar = 64;
+    const qsizetype start = std::max<qsizetype>(0, position - (forward ? kNear : kFar));
+    const qsizetype end = std::min(size(), position + (forward ? kFar : kNear));
     QString window(end - start, Qt::Uninitialized);
     for (qsizetype k = start; k < end; ++k)
         window[k - start] = Shown(text_.at(k));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
     finder.setPosition(position - start);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? start : start + previous;
+    const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (found < 0) return forward ? end : start;
+    return start + found;
 }
 
 bool CellEditor::IsWordSpace(QChar c) {

@@ -77,6 +77,10 @@ class CellEditor {
     };
     const Change& lastChange() const { return lastChange_; }
 
+    // How a character is drawn: control characters and line breaks as spaces, not as boxes.
+    // The boundaries between characters and words are those of the line as drawn.
+    static QChar Shown(QChar c);
+
     // The lowest position whose text changed since the last call; size() + 1 when none did.
     qsizetype takeChangedFrom();
 
@@ -99,6 +103,7 @@ class CellEditor {
     // the replacement takes the place of, made beforehand for the undo history. Leaves
     // everything as it was when memory runs out.
     void Replace(qsizetype position, const QString& removed, const QString& replacement);
+    qsizetype GraphemeBoundary(qsizetype position, bool forward) const;
     bool JoinsLastStep(EditKind kind, qsizetype position, qsizetype removedLength) const;
     void NoteChange(qsizetype position);
 

@@ -34,15 +34,6 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-QChar Shown(QChar c) {
-    // Control characters and line breaks are drawn as spaces, not as boxes.
-    if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator) {
-        return QChar(u' ');
-    }
-    return c;
-}
-
 // The selection offered to the desktop's selection clipboard (the middle button's). Another
 // program asks for it now and then, the cell changes it with every drag and Shift+arrow: the
 // text is shared with the cell, and the selected part is copied out only when asked for.
@@ -766,7 +757,7 @@ void DialCellEdit::UpdateView() {
     if (!layoutValid_ || start != layoutStart_ || end != layoutEnd_) {
         QString shown(end - start, Qt::Uninitialized);
         for (qsizetype k = start; k < end; ++k)
-            shown[k - start] = Shown(text[k]);
+            shown[k - start] = CellEditor::Shown(text[k]);
         layout_.setText(shown);
         layout_.setFont(font());
         QTextOption option = layout_.textOption();
