@@ -166,28 +166,27 @@ void DialCellEdit::paste() {
 }
 
 void DialCellEdit::insert(const QString& inserted) {
-    InsertWhole(inserted);
+    Insert(inserted, CellEditor::EditKind::Whole);
+    Sync();
 }
 
 void DialCellEdit::Paste(QClipboard::Mode mode) {
     try {
         const QString pasted = QGuiApplication::clipboard()->text(mode);
         if (pasted.isEmpty() && !editor_.hasSelection()) return;
-        InsertWhole(pasted);
+        insert(pasted);
     } catch (const std::bad_alloc&) {
         // A text too large for the memory left stays on the clipboard; the cell is as it was.
     }
 }
 
-void DialCellEdit::InsertWhole(const QString& inserted) {
+void DialCellEdit::Insert(const QString& inserted, CellEditor::EditKind kind) {
     try {
         valueReading_.Reserve(static_cast<std::size_t>(editor_.size() + inserted.size()));
-        editor_.separate();
-        editor_.insert(inserted, CellEditor::EditKind::Whole);
-    } catch (const std::bad_alloc&) {
-        return;  // the cell is as it was
+        if (kind == CellEditor::EditKind::Whole) editor_.separate();
+        editor_.insert(inserted, kind);
+    } catch (const std::bad_alloc&) {  // the cell is as it was
     }
-    Sync();
 }
 
 void DialCellEdit::OfferSelection() const {
@@ -429,8 +428,7 @@ bool DialCellEdit::ProcessKey(const QKeyEvent& event) {
                    (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)) {
             // Taken, as line edits take them for their completion; there is none here.
         } else if (!event.text().isEmpty() && !RefusesTypedText(event.text())) {
-            valueReading_.Reserve(static_cast<std::size_t>(e.size() + event.text().size()));
-            e.insert(event.text(), CellEditor::EditKind::Typing);
+            Insert(event.text(), CellEditor::EditKind::Typing);
         } else {
             return false;
         }
@@ -453,12 +451,7 @@ void DialCellEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString committed = event->commitString();
     event->accept();
     if (committed.isEmpty() || RefusesTypedText(committed)) return;
-    try {
-        valueReading_.Reserve(static_cast<std::size_t>(editor_.size() + committed.size()));
-        editor_.insert(committed, CellEditor::EditKind::Typing);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    Insert(committed, CellEditor::EditKind::Typing);
     Sync();
 }
 
@@ -589,7 +582,7 @@ void DialCellEdit::dropEvent(QDropEvent* event) {
         return;
     }
     editor_.moveCursor(positionAt(event->position().toPoint()), false);
-    InsertWhole(dropped);
+    insert(dropped);
     event->acceptProposedAction();
 }
 

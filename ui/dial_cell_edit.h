@@ -126,9 +126,10 @@ class DialCellEdit : public QWidget {
     bool ProcessKey(const QKeyEvent& event);
     static bool OverridesShortcut(const QKeyEvent& event);
     static bool ArrowLeavesSelectionAtItsEnd();
-    // Replaces the selection with text from outside (a paste, a drop of the middle button): a
-    // step of its own for undo. When memory runs out for it, the cell stays as it was.
-    void InsertWhole(const QString& inserted);
+    // Replaces the selection with typed text (joining the typing before it in one undo step) or
+    // text from outside (a paste, a drop: a step of its own). Room for reading the longer text
+    // is made first; when memory runs out for it, the cell stays as it was.
+    void Insert(const QString& inserted, CellEditor::EditKind kind);
     void Paste(QClipboard::Mode mode);
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
