@@ -1,6 +1,5 @@
 #include "about_panel.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -51,53 +50,8 @@ QLabel* NewPicture(QWidget* parent, const char* name) {
 
 }  // namespace
 
-namespace {
-
-// A screen reader's view of a link: a link, named by its caption, with one action, press,
-// that opens it.
-class LinkAccessible : public QAccessibleWidget {
-  public:
-    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
-
-    QString text(QAccessible::Text kind) const override {
-        const auto* link = static_cast<const LinkLabel*>(widget());
-        switch (kind) {
-            case QAccessible::Name:
-                return link->text();
-            case QAccessible::Value:
-                return link->address().toString();
-            default:
-                return QAccessibleWidget::text(kind);
-        }
-    }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            static_cast<const LinkLabel*>(widget())->Open();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-};
-
-QAccessibleInterface* LinkAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(LinkLabel::staticMetaObject.className())) {
-        return new LinkAccessible(static_cast<LinkLabel*>(object));
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 LinkLabel::LinkLabel(QWidget* parent, const char* name, const char* caption, const char* address)
     : QLabel(QString::fromUtf8(caption), parent), address_(QString::fromUtf8(address)) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(LinkAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
     setObjectName(QLatin1String(name));
     // Reached by Tab; a click opens the link and leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);

@@ -25,6 +25,7 @@
 #include "reading_rule.h"
 #include "selection_list.h"
 #include "shape_widget.h"
+#include "window_accessibility.h"
 #include "window_fonts.h"
 #include "window_layout.h"
 
@@ -112,6 +113,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       decimalSeparator_(QLocale().decimalPoint().toStdString()) {
     RegisterPictures();
+    InstallWindowAccessibility();  // before any of its widgets is made
     setObjectName(QStringLiteral("frmFigCalc"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(WindowIcon());

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "dial_cell_edit.h"
+#include "window_accessibility.h"
 #include "window_fonts.h"
 
 using figcalc::ui::DialCellEdit;
@@ -413,6 +414,8 @@ class CellEditingTest : public QObject {
 
     // A screen reader reads and sets the text, the cursor and the selection, and finds words.
     void answersScreenReaders() {
+        // A cell on its own, outside the window that would install its screen-reader view.
+        figcalc::ui::InstallWindowAccessibility();
         Shown<DialCellEdit> shown(QSize(21, 21), QStringLiteral("12 45.6"));
         DialCellEdit* cell = shown.edit;
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(cell);

@@ -1,4 +1,4 @@
-#include "cell_editor.h"
+#include "line_text_model.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -16,7 +16,7 @@ constexpr char16_t kFirstCombining = 0x300;
 
 }  // namespace
 
-QChar CellEditor::Shown(QChar c) {
+QChar LineTextModel::Shown(QChar c) {
     if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
         c == QChar::ParagraphSeparator) {
         return QChar(u' ');
@@ -27,11 +27,11 @@ QChar CellEditor::Shown(QChar c) {
 // The text is read with at(), never with [], which would copy a text shared with the clipboard
 // (tens of megabytes, perhaps) merely to read a character of it.
 
-QString CellEditor::selectedText() const {
+QString LineTextModel::selectedText() const {
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void CellEditor::setText(const QString& text) {
+void LineTextModel::setText(const QString& text) {
     const QString old = text_;  // shared, not copied
     Replace(0, old, text);
     cursor_ = anchor_ = text_.size();
@@ -40,19 +40,19 @@ void CellEditor::setText(const QString& text) {
     separated_ = true;
 }
 
-void CellEditor::moveCursor(qsizetype position, bool mark) {
+void LineTextModel::moveCursor(qsizetype position, bool mark) {
     position = std::clamp<qsizetype>(position, 0, size());
     if (position != cursor_) separated_ = true;
     cursor_ = position;
     if (!mark) anchor_ = position;
 }
 
-void CellEditor::select(qsizetype anchor, qsizetype cursor) {
+void LineTextModel::select(qsizetype anchor, qsizetype cursor) {
     anchor_ = std::clamp<qsizetype>(anchor, 0, size());
     moveCursor(cursor, true);
 }
 
-void CellEditor::selectWordAt(qsizetype position) {
+void LineTextModel::selectWordAt(qsizetype position) {
     // The word under the pointer without the blanks after it; on a blank, the word before it.
     const qsizetype start = previousWord(std::min(position + 1, size()));
     qsizetype end = nextWord(start);
@@ -62,7 +62,7 @@ void CellEditor::selectWordAt(qsizetype position) {
     moveCursor(end, true);
 }
 
-void CellEditor::insert(const QString& inserted, EditKind kind) {
+void LineTextModel::insert(const QString& inserted, EditKind kind) {
     const qsizetype start = selectionStart();
     const qsizetype removedLength = selectionEnd() - start;
     if (inserted.isEmpty() && removedLength == 0) return;
@@ -90,13 +90,14 @@ void CellEditor::insert(const QString& inserted, EditKind kind) {
     separated_ = kind == EditKind::Whole;
 }
 
-bool CellEditor::JoinsLastStep(EditKind kind, qsizetype position, qsizetype removedLength) const {
+bool LineTextModel::JoinsLastStep(EditKind kind, qsizetype position,
+                                  qsizetype removedLength) const {
     if (separated_ || undo_.empty() || kind != EditKind::Typing || removedLength != 0) return false;
     const Step& last = undo_.back();
     return last.kind == EditKind::Typing && last.position + last.insertedLength == position;
 }
 
-void CellEditor::backspace() {
+void LineTextModel::backspace() {
     if (hasSelection()) {
         removeSelection();
         return;
@@ -107,7 +108,7 @@ void CellEditor::backspace() {
     Erase(from, cursor_);
 }
 
-void CellEditor::del() {
+void LineTextModel::del() {
     if (hasSelection()) {
         removeSelection();
         return;
@@ -115,7 +116,7 @@ void CellEditor::del() {
     if (cursor_ < size()) Erase(cursor_, nextCharacter(cursor_));
 }
 
-void CellEditor::Erase(qsizetype from, qsizetype to) {
+void LineTextModel::Erase(qsizetype from, qsizetype to) {
     // Backspace after Backspace, or Delete after Delete, joins one undo step.
     Step* last = undo_.empty() ? nullptr : &undo_.back();
     const bool joins = !separated_ && last != nullptr && last->kind == EditKind::Erasing &&
@@ -139,12 +140,12 @@ void CellEditor::Erase(qsizetype from, qsizetype to) {
     separated_ = false;
 }
 
-void CellEditor::removeSelection() {
+void LineTextModel::removeSelection() {
     if (!hasSelection()) return;
     insert({}, EditKind::Whole);
 }
 
-void CellEditor::undo() {
+void LineTextModel::undo() {
     if (undo_.empty()) return;
     Step& step = undo_.back();
     // What can run out of memory comes first, so that running out leaves the step in place.
@@ -160,17 +161,17 @@ void CellEditor::undo() {
     undo_.pop_back();
 }
 
-qsizetype CellEditor::sizeAfterUndo() const {
+qsizetype LineTextModel::sizeAfterUndo() const {
     if (undo_.empty()) return size();
     return size() - undo_.back().insertedLength + undo_.back().removedLength;
 }
 
-qsizetype CellEditor::sizeAfterRedo() const {
+qsizetype LineTextModel::sizeAfterRedo() const {
     if (redo_.empty()) return size();
     return size() - redo_.back().removedLength + redo_.back().insertedLength;
 }
 
-void CellEditor::redo() {
+void LineTextModel::redo() {
     if (redo_.empty()) return;
     Step& step = redo_.back();
     undo_.reserve(undo_.size() + 1);
@@ -184,7 +185,8 @@ void CellEditor::redo() {
     redo_.pop_back();
 }
 
-void CellEditor::Replace(qsizetype position, const QString& removed, const QString& replacement) {
+void LineTextModel::Replace(qsizetype position, const QString& removed,
+                            const QString& replacement) {
     const qsizetype newSize = size() - removed.size() + replacement.size();
     // Everything that can run out of memory comes before the text changes.
     digitBlocks_.reserve(static_cast<std::size_t>((newSize / kDigitBlock + 64) / 64));
@@ -206,17 +208,17 @@ void CellEditor::Replace(qsizetype position, const QString& removed, const QStri
     }
 }
 
-void CellEditor::NoteChange(qsizetype position) {
+void LineTextModel::NoteChange(qsizetype position) {
     changedFrom_ = std::min(changedFrom_, position);
 }
 
-qsizetype CellEditor::takeChangedFrom() {
+qsizetype LineTextModel::takeChangedFrom() {
     const qsizetype from = changedFrom_ == kNoChange ? size() + 1 : changedFrom_;
     changedFrom_ = kNoChange;
     return from;
 }
 
-qsizetype CellEditor::nextCharacter(qsizetype position) const {
+qsizetype LineTextModel::nextCharacter(qsizetype position) const {
     if (position >= size()) return size();
     if (text_.at(position).unicode() < kFirstCombining &&
         (position + 1 == size() || text_.at(position + 1).unicode() < kFirstCombining)) {
@@ -225,7 +227,7 @@ qsizetype CellEditor::nextCharacter(qsizetype position) const {
     return GraphemeBoundary(position, true);
 }
 
-qsizetype CellEditor::previousCharacter(qsizetype position) const {
+qsizetype LineTextModel::previousCharacter(qsizetype position) const {
     if (position <= 0) return 0;
     if (text_.at(position - 1).unicode() < kFirstCombining &&
         (position < 2 || text_.at(position - 2).unicode() < kFirstCombining)) {
@@ -234,7 +236,7 @@ qsizetype CellEditor::previousCharacter(qsizetype position) const {
     return GraphemeBoundary(position, false);
 }
 
-qsizetype CellEditor::GraphemeBoundary(qsizetype position, bool forward) const {
+qsizetype LineTextModel::GraphemeBoundary(qsizetype position, bool forward) const {
     // A grapheme is a few characters long: its boundaries are found in a short window of the
     // line as drawn, longer on the side the search goes to.
     constexpr qsizetype kNear = 32, kFar = 64;
@@ -250,11 +252,11 @@ qsizetype CellEditor::GraphemeBoundary(qsizetype position, bool forward) const {
     return start + found;
 }
 
-bool CellEditor::IsWordSpace(QChar c) {
+bool LineTextModel::IsWordSpace(QChar c) {
     return Shown(c).isSpace();
 }
 
-bool CellEditor::IsWordSeparator(QChar c) {
+bool LineTextModel::IsWordSeparator(QChar c) {
     static constexpr std::array<char16_t, 30> kSeparators = {
         u'.', u',', u'?', u'!', u'@', u'#', u'$', u':', u';', u'-', u'<',  u'>', u'[', u']', u'(',
         u')', u'{', u'}', u'=', u'/', u'+', u'%', u'&', u'^', u'*', u'\'', u'"', u'`', u'~', u'|'};
@@ -262,17 +264,17 @@ bool CellEditor::IsWordSeparator(QChar c) {
            std::find(kSeparators.begin(), kSeparators.end(), c.unicode()) != kSeparators.end();
 }
 
-bool CellEditor::IsWordCharacter(qsizetype position) const {
+bool LineTextModel::IsWordCharacter(qsizetype position) const {
     const QChar c = text_.at(position);
     return !IsWordSpace(c) && !IsWordSeparator(c);
 }
 
-bool CellEditor::IsDigitBlock(qsizetype block) const {
+bool LineTextModel::IsDigitBlock(qsizetype block) const {
     const auto index = static_cast<std::size_t>(block);
     return (digitBlocks_[index / 64] >> (index % 64)) & 1;
 }
 
-qsizetype CellEditor::WordRunEnd(qsizetype position) const {
+qsizetype LineTextModel::WordRunEnd(qsizetype position) const {
     const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
     while (position < size()) {
         // Over whole blocks of digits, 64 blocks at a time where they line up, then character
@@ -292,7 +294,7 @@ qsizetype CellEditor::WordRunEnd(qsizetype position) const {
     return position;
 }
 
-qsizetype CellEditor::WordRunStart(qsizetype position) const {
+qsizetype LineTextModel::WordRunStart(qsizetype position) const {
     while (position > 0) {
         if (position % kDigitBlock == 0) {
             qsizetype block = position / kDigitBlock;  // the blocks before this one
@@ -310,7 +312,7 @@ qsizetype CellEditor::WordRunStart(qsizetype position) const {
     return position;
 }
 
-qsizetype CellEditor::nextWord(qsizetype position) const {
+qsizetype LineTextModel::nextWord(qsizetype position) const {
     // To the start of the next word: over a run of separators, or over the word, then over
     // the blanks after it.
     if (position >= size()) return size();
@@ -325,7 +327,7 @@ qsizetype CellEditor::nextWord(qsizetype position) const {
     return position;
 }
 
-qsizetype CellEditor::previousWord(qsizetype position) const {
+qsizetype LineTextModel::previousWord(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, size());
     while (position > 0 && IsWordSpace(text_.at(position - 1)))
         --position;
@@ -337,7 +339,7 @@ qsizetype CellEditor::previousWord(qsizetype position) const {
     return WordRunStart(position);
 }
 
-std::pair<qsizetype, qsizetype> CellEditor::wordClassRunAt(qsizetype position) const {
+std::pair<qsizetype, qsizetype> LineTextModel::wordClassRunAt(qsizetype position) const {
     if (position < 0 || position >= size()) return {size(), size()};
     const QChar c = text_.at(position);
     if (!IsWordSpace(c) && !IsWordSeparator(c))
@@ -354,7 +356,7 @@ std::pair<qsizetype, qsizetype> CellEditor::wordClassRunAt(qsizetype position) c
     return {start, end};
 }
 
-void CellEditor::UpdateDigitBlocks(qsizetype from) {
+void LineTextModel::UpdateDigitBlocks(qsizetype from) {
     const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
     digitBlocks_.resize(static_cast<std::size_t>((blocks + 63) / 64));
     const auto* data = reinterpret_cast<const char16_t*>(text_.constData());

@@ -1,18 +1,18 @@
-#include "cell_accessible.h"
+#include "line_edit_accessible.h"
 
 #include <QAccessibleWidget>
 
-#include "dial_cell_edit.h"
+#include "long_line_edit.h"
 
 namespace figcalc::ui {
 namespace {
 
-class CellAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
   public:
-    explicit CellAccessible(DialCellEdit* cell)
-        : QAccessibleWidget(cell, QAccessible::EditableText) {}
+    explicit LineEditAccessible(LongLineEdit* line)
+        : QAccessibleWidget(line, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -29,7 +29,7 @@ class CellAccessible : public QAccessibleWidget,
     }
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return cell()->text();
+        if (kind == QAccessible::Value) return line()->text();
         return QAccessibleWidget::text(kind);
     }
     void setText(QAccessible::Text kind, const QString& text) override {
@@ -37,55 +37,55 @@ class CellAccessible : public QAccessibleWidget,
             QAccessibleWidget::setText(kind, text);
             return;
         }
-        cell()->setText(text);
+        line()->setText(text);
     }
 
     // ---- text
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
-        if (index != 0 || !cell()->hasSelectedText()) return;
-        *start = cell()->selectionStart();
-        *end = *start + cell()->selectionLength();
+        if (index != 0 || !line()->hasSelectedText()) return;
+        *start = line()->selectionStart();
+        *end = *start + line()->selectionLength();
     }
-    int selectionCount() const override { return cell()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override { return line()->hasSelectedText() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override {
-        if (index == 0) cell()->deselect();
+        if (index == 0) line()->deselect();
     }
     void setSelection(int index, int start, int end) override {
         if (index != 0) return;
         start = Clamped(start);
         end = Clamped(end);
-        cell()->setSelection(start, end - start);
+        line()->setSelection(start, end - start);
     }
-    int cursorPosition() const override { return cell()->cursorPosition(); }
-    void setCursorPosition(int position) override { cell()->setCursorPosition(Clamped(position)); }
+    int cursorPosition() const override { return line()->cursorPosition(); }
+    void setCursorPosition(int position) override { line()->setCursorPosition(Clamped(position)); }
     QString text(int start, int end) const override {
         start = Clamped(start);
         end = end < 0 ? characterCount() : Clamped(end);
-        return cell()->text().mid(start, std::max(0, end - start));
+        return line()->text().mid(start, std::max(0, end - start));
     }
-    int characterCount() const override { return static_cast<int>(cell()->text().size()); }
+    int characterCount() const override { return static_cast<int>(line()->text().size()); }
     QRect characterRect(int offset) const override {
-        const QRect inCell = cell()->characterRect(offset);
-        if (inCell.isEmpty()) return {};
-        return QRect(cell()->mapToGlobal(inCell.topLeft()), inCell.size());
+        const QRect inLine = line()->characterRect(offset);
+        if (inLine.isEmpty()) return {};
+        return QRect(line()->mapToGlobal(inLine.topLeft()), inLine.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const QPoint inCell = cell()->mapFromGlobal(point);
-        if (!cell()->rect().contains(inCell)) return -1;
-        return static_cast<int>(cell()->positionAt(inCell));
+        const QPoint inLine = line()->mapFromGlobal(point);
+        if (!line()->rect().contains(inLine)) return -1;
+        return static_cast<int>(line()->positionAt(inLine));
     }
     void scrollToSubstring(int start, int end) override {
-        cell()->setCursorPosition(Clamped(end));
-        cell()->setCursorPosition(Clamped(start));
+        line()->setCursorPosition(Clamped(end));
+        line()->setCursorPosition(Clamped(start));
     }
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
         return {};
     }
 
-    // Characters and words are found where they stand, not by walking the whole text: a cell
+    // Characters and words are found where they stand, not by walking the whole text: a line
     // may hold millions of characters. A line, sentence or paragraph is the whole text.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
@@ -113,11 +113,11 @@ class CellAccessible : public QAccessibleWidget,
     void replaceText(int start, int end, const QString& text) override {
         // As a paste: whatever the screen reader puts in is taken unfiltered.
         setSelection(0, start, end);
-        cell()->insert(text);
+        line()->insert(text);
     }
 
   private:
-    DialCellEdit* cell() const { return static_cast<DialCellEdit*>(widget()); }
+    LongLineEdit* line() const { return static_cast<LongLineEdit*>(widget()); }
     int Clamped(int position) const { return std::clamp(position, 0, characterCount()); }
 
     std::pair<qsizetype, qsizetype> UnitAt(int offset,
@@ -127,10 +127,10 @@ class CellAccessible : public QAccessibleWidget,
         switch (boundary) {
             case QAccessible::CharBoundary: {
                 if (at >= size) return {size, size};
-                return {at, EditorOf().nextCharacter(at)};
+                return {at, Model().nextCharacter(at)};
             }
             case QAccessible::WordBoundary:
-                return EditorOf().wordClassRunAt(at);
+                return Model().wordClassRunAt(at);
             default:
                 return {0, size};
         }
@@ -138,24 +138,16 @@ class CellAccessible : public QAccessibleWidget,
     QString Unit(qsizetype from, qsizetype to, int* start, int* end) const {
         *start = static_cast<int>(from);
         *end = static_cast<int>(to);
-        return cell()->text().mid(from, to - from);
+        return line()->text().mid(from, to - from);
     }
-    const CellEditor& EditorOf() const { return cell()->editor(); }
+    const LineTextModel& Model() const { return line()->model(); }
 };
-
-QAccessibleInterface* CellAccessibleFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String(DialCellEdit::staticMetaObject.className())) return nullptr;
-    return new CellAccessible(static_cast<DialCellEdit*>(object));
-}
 
 }  // namespace
 
-void InstallCellAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&CellAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+QAccessibleInterface* LineEditAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(LongLineEdit::staticMetaObject.className())) return nullptr;
+    return new LineEditAccessible(static_cast<LongLineEdit*>(object));
 }
 
 }  // namespace figcalc::ui

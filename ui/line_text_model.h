@@ -1,8 +1,8 @@
-// What a dial cell holds and how its text is edited: the text, the cursor and the selection,
-// the moves by character and by word, and undo and redo. No drawing: the cell widget shows a
-// few characters of this around the cursor.
+// What a line of text holds and how it is edited: the text, the cursor and the selection, the
+// moves by character and by word, and undo and redo. No drawing: the line edit shows a few
+// characters of this around the cursor.
 //
-// A cell takes a pasted text of any length, and the person goes on typing at its end. So
+// A line takes a pasted text of any length, and the person goes on typing at its end. So
 // everything here costs what the edit itself touches, not what the text holds: the text is held
 // once (an undo step keeps only what an edit removed), and a move by word skips long runs of
 // digits by blocks.
@@ -16,7 +16,7 @@
 
 namespace figcalc::ui {
 
-class CellEditor {
+class LineTextModel {
   public:
     // How an edit joins the undo step before it: typed characters join one another, and so do
     // characters erased one by one, as long as the cursor stays where the last one left it.

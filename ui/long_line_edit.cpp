@@ -1,0 +1,741 @@
+#include "long_line_edit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <new>
+
+namespace figcalc::ui {
+namespace {
+
+// The toolkit's line edit's own margins inside the frame's contents, kept so that text stands
+// where it stands in every other text field.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+// The selection offered to the desktop's selection clipboard (the middle button's). Another
+// program asks for it now and then, the line changes it with every drag and Shift+arrow: the
+// text is shared with the line, and the selected part is copied out only when asked for.
+class OfferedSelection : public QMimeData {
+  public:
+    OfferedSelection(QString text, qsizetype start, qsizetype length)
+        : text_(std::move(text)), start_(start), length_(length) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& mimeType) const override {
+        return mimeType == QLatin1String("text/plain");
+    }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType != QLatin1String("text/plain")) return {};
+        const QString selected = text_.mid(start_, length_);
+        if (type.id() == QMetaType::QByteArray) return selected.toUtf8();
+        return selected;
+    }
+
+  private:
+    QString text_;
+    qsizetype start_;
+    qsizetype length_;
+};
+
+}  // namespace
+
+LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+}
+
+void LongLineEdit::setText(const QString& text) {
+    try {
+        MakeRoomFor(text.size());
+        model_.setText(text);
+    } catch (const std::bad_alloc&) {
+        return;  // the line is as it was
+    }
+    Sync();
+}
+
+void LongLineEdit::setCursorPosition(int position) {
+    model_.moveCursor(position, false);
+    Sync();
+}
+
+int LongLineEdit::selectionStart() const {
+    return model_.hasSelection() ? static_cast<int>(model_.selectionStart()) : -1;
+}
+
+int LongLineEdit::selectionLength() const {
+    return static_cast<int>(model_.selectionEnd() - model_.selectionStart());
+}
+
+void LongLineEdit::setSelection(int start, int length) {
+    model_.select(start, static_cast<qsizetype>(start) + length);
+    Sync();
+}
+
+void LongLineEdit::selectAll() {
+    model_.selectAll();
+    Sync();
+}
+
+void LongLineEdit::deselect() {
+    model_.moveCursor(model_.cursor(), false);
+    Sync();
+}
+
+void LongLineEdit::home(bool mark) {
+    model_.moveCursor(0, mark);
+    Sync();
+}
+
+void LongLineEdit::end(bool mark) {
+    model_.moveCursor(model_.size(), mark);
+    Sync();
+}
+
+void LongLineEdit::undo() {
+    try {
+        MakeRoomFor(model_.sizeAfterUndo());
+        model_.undo();
+    } catch (const std::bad_alloc&) {  // nothing undone
+    }
+    Sync();
+}
+
+void LongLineEdit::redo() {
+    try {
+        MakeRoomFor(model_.sizeAfterRedo());
+        model_.redo();
+    } catch (const std::bad_alloc&) {  // nothing redone
+    }
+    Sync();
+}
+
+void LongLineEdit::cut() {
+    if (!model_.hasSelection()) return;
+    try {
+        QGuiApplication::clipboard()->setText(model_.selectedText());
+        model_.separate();
+        model_.removeSelection();
+    } catch (const std::bad_alloc&) {  // nothing cut
+    }
+    Sync();
+}
+
+void LongLineEdit::copy() const {
+    if (!model_.hasSelection()) return;
+    try {
+        QGuiApplication::clipboard()->setText(model_.selectedText());
+    } catch (const std::bad_alloc&) {  // the clipboard keeps what it held
+    }
+}
+
+void LongLineEdit::paste() {
+    PasteFrom(QClipboard::Clipboard);
+}
+
+void LongLineEdit::insert(const QString& inserted) {
+    Replace(inserted, LineTextModel::EditKind::Whole);
+    Sync();
+}
+
+void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
+    try {
+        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        if (pasted.isEmpty() && !model_.hasSelection()) return;
+        insert(pasted);
+    } catch (const std::bad_alloc&) {
+        // A text too large for the memory left stays on the clipboard; the line is as it was.
+    }
+}
+
+void LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
+    try {
+        MakeRoomFor(model_.size() + inserted.size());
+        if (kind == LineTextModel::EditKind::Whole) model_.separate();
+        model_.insert(inserted, kind);
+    } catch (const std::bad_alloc&) {  // the line is as it was
+    }
+}
+
+void LongLineEdit::OfferSelection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!model_.hasSelection() || !clipboard->supportsSelection()) return;
+    clipboard->setMimeData(new OfferedSelection(model_.text(), model_.selectionStart(),
+                                                model_.selectionEnd() - model_.selectionStart()),
+                           QClipboard::Selection);
+}
+
+bool LongLineEdit::RefusesKey(const QKeyEvent& event) const {
+    // Backspace passes, and so do keys that type nothing: Delete, the arrows, Home, End
+    // (Qt gives Delete the text "\x7f"), and the editing keys.
+    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return false;
+    if (IsEditingKey(event)) return false;
+    return RefusesTyped(event.text());
+}
+
+bool LongLineEdit::RefusesTyped(const QString& typed) const {
+    // Control characters are never typed into a line, filter or none.
+    const bool printable =
+        std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    return !printable || (filter_ != nullptr && filter_->Refuses(typed));
+}
+
+bool LongLineEdit::IsEditingKey(const QKeyEvent& event) {
+    // They type the control characters the filter refuses, but the line takes them as the
+    // desktop's editing keys, as every other text field does. What Ctrl+V pastes is not
+    // filtered, as no paste is.
+    for (QKeySequence::StandardKey key :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+          QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord}) {
+        if (event.matches(key)) return true;
+    }
+    return false;
+}
+
+QSize LongLineEdit::SizeForCharacters(int characters) const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(QLatin1Char('x')) * characters + 2 * kHorizontalMargin + 4,
+            metrics.height() + 2 * kVerticalMargin + 4};
+}
+
+QSize LongLineEdit::sizeHint() const {
+    return SizeForCharacters(17);  // as the toolkit's line edit
+}
+
+QSize LongLineEdit::minimumSizeHint() const {
+    return SizeForCharacters(1);
+}
+
+// ---- events
+
+bool LongLineEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keys the line edits with are the line's, not the window's shortcuts.
+        if (auto* key = static_cast<QKeyEvent*>(event);
+            !RefusesKey(*key) && OverridesShortcut(*key)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
+    for (QKeySequence::StandardKey key : {QKeySequence::Copy,
+                                          QKeySequence::MoveToNextWord,
+                                          QKeySequence::MoveToPreviousWord,
+                                          QKeySequence::MoveToStartOfLine,
+                                          QKeySequence::MoveToEndOfLine,
+                                          QKeySequence::MoveToStartOfDocument,
+                                          QKeySequence::MoveToEndOfDocument,
+                                          QKeySequence::SelectNextWord,
+                                          QKeySequence::SelectPreviousWord,
+                                          QKeySequence::SelectStartOfLine,
+                                          QKeySequence::SelectEndOfLine,
+                                          QKeySequence::SelectStartOfBlock,
+                                          QKeySequence::SelectEndOfBlock,
+                                          QKeySequence::SelectStartOfDocument,
+                                          QKeySequence::SelectAll,
+                                          QKeySequence::SelectEndOfDocument,
+                                          QKeySequence::Paste,
+                                          QKeySequence::Cut,
+                                          QKeySequence::Redo,
+                                          QKeySequence::Undo,
+                                          QKeySequence::DeleteCompleteLine}) {
+        if (event.matches(key)) return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
+        modifiers != Qt::KeypadModifier) {
+        return false;
+    }
+    switch (event.key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        default:
+            return event.key() < Qt::Key_Escape;  // the printable keys
+    }
+}
+
+void LongLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (RefusesKey(*event)) {
+        event->accept();  // swallowed: nothing inserted, no shortcut run
+        return;
+    }
+    if (!ProcessKey(*event)) {
+        event->ignore();  // Up, Down, Enter, Escape and the like are the window's
+        return;
+    }
+    // A key that leaves text selected offers it to the middle button, as line edits do.
+    OfferSelection();
+    event->accept();
+    RestartBlinking();
+    Sync();
+}
+
+bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
+    LineTextModel& e = model_;
+    const auto is = [&event](QKeySequence::StandardKey key) { return event.matches(key); };
+    try {
+        if (is(QKeySequence::Undo)) {
+            undo();
+        } else if (is(QKeySequence::Redo)) {
+            redo();
+        } else if (is(QKeySequence::SelectAll)) {
+            e.selectAll();
+        } else if (is(QKeySequence::Copy)) {
+            copy();
+        } else if (is(QKeySequence::Paste)) {
+            // Ctrl+Shift+Insert pastes the selection clipboard, as on every X11 desktop.
+            const bool selection = event.key() == Qt::Key_Insert &&
+                                   event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+            PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        } else if (is(QKeySequence::Cut)) {
+            cut();
+        } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock)) {
+            e.moveCursor(0, false);
+        } else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
+            e.moveCursor(e.size(), false);
+        } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
+            e.moveCursor(0, true);
+        } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
+            e.moveCursor(e.size(), true);
+        } else if (is(QKeySequence::MoveToNextChar)) {
+            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd()
+                             ? e.selectionEnd()
+                             : e.nextCharacter(e.cursor()),
+                         false);
+        } else if (is(QKeySequence::SelectNextChar)) {
+            e.moveCursor(e.nextCharacter(e.cursor()), true);
+        } else if (is(QKeySequence::MoveToPreviousChar)) {
+            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd()
+                             ? e.selectionStart()
+                             : e.previousCharacter(e.cursor()),
+                         false);
+        } else if (is(QKeySequence::SelectPreviousChar)) {
+            e.moveCursor(e.previousCharacter(e.cursor()), true);
+        } else if (is(QKeySequence::MoveToNextWord)) {
+            e.moveCursor(e.nextWord(e.cursor()), false);
+        } else if (is(QKeySequence::MoveToPreviousWord)) {
+            e.moveCursor(e.previousWord(e.cursor()), false);
+        } else if (is(QKeySequence::SelectNextWord)) {
+            e.moveCursor(e.nextWord(e.cursor()), true);
+        } else if (is(QKeySequence::SelectPreviousWord)) {
+            e.moveCursor(e.previousWord(e.cursor()), true);
+        } else if (is(QKeySequence::Delete)) {
+            e.del();
+        } else if (is(QKeySequence::DeleteEndOfWord)) {
+            // From the cursor to the next word's start, selected or not.
+            e.moveCursor(e.nextWord(e.cursor()), true);
+            e.del();
+        } else if (is(QKeySequence::DeleteStartOfWord)) {
+            // Back to the word's start; at the text's start, nothing.
+            e.moveCursor(e.previousWord(e.cursor()), true);
+            if (e.hasSelection()) e.del();
+        } else if (event.key() == Qt::Key_Backspace) {
+            if (event.modifiers() & Qt::ControlModifier) {
+                e.moveCursor(e.previousWord(e.cursor()), true);
+                e.del();
+            } else {
+                e.backspace();
+            }
+        } else if ((event.modifiers() & Qt::ControlModifier) &&
+                   (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)) {
+            // Taken, as line edits take them for their completion; there is none here.
+        } else if (!event.text().isEmpty() && !RefusesTyped(event.text())) {
+            Replace(event.text(), LineTextModel::EditKind::Typing);
+        } else {
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory for the edit: the line stays as it was.
+    }
+    return true;
+}
+
+bool LongLineEdit::ArrowLeavesSelectionAtItsEnd() {
+    // On X11 desktops an arrow key ends a selection at its own end; with Windows' keys (which
+    // the toolkit uses where no desktop says otherwise) it moves on from the cursor. The two
+    // are told apart by a key only X11 desktops bind: Ctrl+U, deleting the whole line.
+    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
+}
+
+void LongLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // A commit goes through the keys' filter: one the filter refuses inserts nothing and
+    // replaces nothing.
+    const QString committed = event->commitString();
+    event->accept();
+    if (committed.isEmpty() || RefusesTyped(committed)) return;
+    Replace(committed, LineTextModel::EditKind::Typing);
+    Sync();
+}
+
+void LongLineEdit::focusInEvent(QFocusEvent*) {
+    RestartBlinking();
+    Sync();
+    update();
+}
+
+void LongLineEdit::focusOutEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    blinkTimer_.stop();
+    update();
+    // Opening the context menu, or switching to another program, is not leaving the line.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    // A text longer than the line would otherwise stay scrolled to where the cursor was.
+    model_.moveCursor(0, false);
+    Sync();
+}
+
+void LongLineEdit::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return;  // the context menu's
+    const QPoint at = event->position().toPoint();
+    if (tripleClickTimer_.isActive() &&
+        (at - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        model_.selectAll();  // the third click of a triple click
+    } else {
+        model_.moveCursor(positionAt(at), event->modifiers() & Qt::ShiftModifier);
+    }
+    RestartBlinking();
+    Sync();
+}
+
+void LongLineEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    // Dragging past an edge moves the cursor to the last character shown there; the view then
+    // scrolls on, and the next move goes further.
+    model_.moveCursor(positionAt(event->position().toPoint()), true);
+    Sync();
+}
+
+void LongLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OfferSelection();
+    } else if (event->button() == Qt::MiddleButton &&
+               QGuiApplication::clipboard()->supportsSelection() &&
+               rect().contains(event->position().toPoint())) {
+        model_.moveCursor(model_.cursor(), false);
+        PasteFrom(QClipboard::Selection);
+    }
+    Sync();
+}
+
+void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    model_.selectWordAt(positionAt(event->position().toPoint()));
+    tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
+    tripleClickAt_ = event->position().toPoint();
+    Sync();
+}
+
+void LongLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void LongLineEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void LongLineEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // The cursor shows where the text would go.
+    model_.moveCursor(positionAt(event->position().toPoint()), false);
+    showsDropCursor_ = true;
+    event->acceptProposedAction();
+    Sync();
+    update();
+}
+
+void LongLineEdit::dragLeaveEvent(QDragLeaveEvent*) {
+    showsDropCursor_ = false;
+    update();
+}
+
+void LongLineEdit::dropEvent(QDropEvent* event) {
+    showsDropCursor_ = false;
+    const QString dropped = event->mimeData()->text();
+    if (dropped.isNull()) {
+        event->ignore();
+        update();
+        return;
+    }
+    model_.moveCursor(positionAt(event->position().toPoint()), false);
+    insert(dropped);
+    event->acceptProposedAction();
+}
+
+QMenu* LongLineEdit::CreateContextMenu() {
+    // The desktop's own edit menu, in its own words and translations.
+    const auto tr = [](const char* text) { return QCoreApplication::translate("QLineEdit", text); };
+    const auto withKey = [](QString text, QKeySequence::StandardKey key) {
+        const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+        return keys.isEmpty() ? text : text + QLatin1Char('\t') + keys;
+    };
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    const bool selection = model_.hasSelection();
+    struct Entry {
+        const char* text;
+        QKeySequence::StandardKey key;
+        const char* name;
+        bool enabled;
+        void (LongLineEdit::*run)();
+    };
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const Entry entries[] = {
+        {"&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), &LongLineEdit::undo},
+        {"&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), &LongLineEdit::redo},
+        {nullptr, QKeySequence::UnknownKey, nullptr, false, nullptr},
+        {"Cu&t", QKeySequence::Cut, "edit-cut", selection, &LongLineEdit::cut},
+        {"&Copy", QKeySequence::Copy, "edit-copy", selection, nullptr},
+        {"&Paste", QKeySequence::Paste, "edit-paste", clipboard != nullptr && clipboard->hasText(),
+         &LongLineEdit::paste},
+        {"Delete", QKeySequence::UnknownKey, "edit-delete", selection,
+         &LongLineEdit::DeleteSelection},
+        {nullptr, QKeySequence::UnknownKey, nullptr, false, nullptr},
+        {"Select All", QKeySequence::SelectAll, "select-all",
+         !model_.text().isEmpty() &&
+             model_.selectionEnd() - model_.selectionStart() < model_.size(),
+         &LongLineEdit::selectAll},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.text == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(withKey(tr(entry.text), entry.key));
+        action->setObjectName(QLatin1String(entry.name));
+        action->setEnabled(entry.enabled);
+        if (entry.run != nullptr) {
+            connect(action, &QAction::triggered, this, entry.run);
+        } else {
+            connect(action, &QAction::triggered, this, [this] { copy(); });
+        }
+    }
+    return menu;
+}
+
+void LongLineEdit::DeleteSelection() {
+    model_.separate();
+    try {
+        model_.removeSelection();
+    } catch (const std::bad_alloc&) {  // nothing deleted
+    }
+    Sync();
+}
+
+// ---- after every change
+
+void LongLineEdit::Sync() {
+    const qsizetype changedFrom = model_.takeChangedFrom();
+    const bool changed = changedFrom <= model_.size();
+    if (changed) {
+        TextChangedFrom(changedFrom);
+        view_.Invalidate();
+        // A line the user is not in shows its text from the start, whoever set it.
+        if (!hasFocus()) model_.moveCursor(0, false);
+    }
+    const bool moved = model_.cursor() != syncedCursor_ || model_.anchor() != syncedAnchor_;
+    if (changed || moved) update();
+    if (QAccessible::isActive()) TellScreenReader(changed);
+    syncedCursor_ = model_.cursor();
+    syncedAnchor_ = model_.anchor();
+    if (changed) emit textChanged(model_.text());
+}
+
+void LongLineEdit::TellScreenReader(bool textChanged) {
+    try {
+        if (textChanged) {
+            const LineTextModel::Change& change = model_.lastChange();
+            if (!change.removed.isEmpty()) {
+                QAccessibleTextRemoveEvent removal(this, static_cast<int>(change.position),
+                                                   change.removed);
+                QAccessible::updateAccessibility(&removal);
+            }
+            if (change.insertedLength > 0) {
+                QAccessibleTextInsertEvent insertion(
+                    this, static_cast<int>(change.position),
+                    model_.text().mid(change.position, change.insertedLength));
+                QAccessible::updateAccessibility(&insertion);
+            }
+        }
+        if (model_.anchor() != syncedAnchor_ ||
+            (model_.hasSelection() && model_.cursor() != syncedCursor_)) {
+            QAccessibleTextSelectionEvent selection(this, static_cast<int>(model_.selectionStart()),
+                                                    static_cast<int>(model_.selectionEnd()));
+            selection.setCursorPosition(static_cast<int>(model_.cursor()));
+            QAccessible::updateAccessibility(&selection);
+        } else if (model_.cursor() != syncedCursor_) {
+            QAccessibleTextCursorEvent cursor(this, static_cast<int>(model_.cursor()));
+            QAccessible::updateAccessibility(&cursor);
+        }
+    } catch (const std::bad_alloc&) {
+        // A screen reader misses one change of a huge text rather than the program stopping.
+    }
+}
+
+// ---- what the line shows
+
+void LongLineEdit::InitStyleOption(QStyleOptionFrame* option) const {
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->midLineWidth = 0;
+    option->state |= QStyle::State_Sunken;
+    option->features = QStyleOptionFrame::None;
+}
+
+QRect LongLineEdit::LineRect() const {
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const int height = fontMetrics().height();
+    const int top = inside.y() + (inside.height() - height + 1) / 2;
+    return {inside.x() + kHorizontalMargin, top, inside.width() - 2 * kHorizontalMargin, height};
+}
+
+void LongLineEdit::UpdateView() {
+    view_.Update(model_.text(), model_.cursor(), LineRect().width(), font());
+}
+
+void LongLineEdit::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    painter.setClipRect(inside);
+
+    UpdateView();
+    const QRect line = LineRect();
+    const QTextLine textLine = view_.line();
+    const QPointF topLeft(line.x() - view_.scroll(),
+                          line.y() - (qRound(textLine.ascent()) - fontMetrics().ascent()));
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype selectedFrom = std::max(model_.selectionStart(), view_.start());
+    const qsizetype selectedTo = std::min(model_.selectionEnd(), view_.end());
+    if (selectedFrom < selectedTo) {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(selectedFrom - view_.start());
+        range.length = static_cast<int>(selectedTo - selectedFrom);
+        range.format.setBackground(palette().brush(QPalette::Highlight));
+        range.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append(range);
+    }
+    painter.setPen(palette().text().color());
+    view_.layout().draw(&painter, topLeft, selections, inside);
+    if (ShowsCursor() && blinkOn_) {
+        view_.layout().drawCursor(&painter, topLeft,
+                                  static_cast<int>(model_.cursor() - view_.start()),
+                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    }
+}
+
+bool LongLineEdit::ShowsCursor() const {
+    if (showsDropCursor_) return true;
+    if (!hasFocus()) return false;
+    if (!model_.hasSelection()) return true;
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    return style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this) != 0;
+}
+
+QRect LongLineEdit::CursorRect() {
+    UpdateView();
+    const QRect line = LineRect();
+    const QTextLine textLine = view_.line();
+    const int x = qRound(view_.LayoutX(model_.cursor()));
+    constexpr int kAround = 5;  // room for the cursor's width and the glyphs' overhang
+    return {line.x() + x - view_.scroll() - kAround, line.y(), 2 * kAround + 4,
+            qRound(textLine.height()) + 1};
+}
+
+void LongLineEdit::RestartBlinking() {
+    blinkOn_ = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime >= 2) {
+        blinkTimer_.start(flashTime / 2, this);
+    } else {
+        blinkTimer_.stop();
+    }
+}
+
+void LongLineEdit::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == blinkTimer_.timerId()) {
+        blinkOn_ = !blinkOn_;
+        // Only the cursor is drawn again, from the few characters already laid out.
+        if (ShowsCursor()) update(CursorRect());
+    } else if (event->timerId() == tripleClickTimer_.timerId()) {
+        tripleClickTimer_.stop();
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+void LongLineEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        view_.Invalidate();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void LongLineEdit::resizeEvent(QResizeEvent* event) {
+    view_.Invalidate();
+    QWidget::resizeEvent(event);
+}
+
+QRect LongLineEdit::characterRect(qsizetype position) {
+    UpdateView();
+    if (position < view_.start() || position >= view_.end()) return {};
+    const QRect line = LineRect();
+    const QTextLine textLine = view_.line();
+    const qreal x = view_.LayoutX(position);
+    const qreal next = view_.LayoutX(model_.nextCharacter(position));
+    return QRect(line.x() + qRound(x) - view_.scroll(), line.y(), qRound(next - x),
+                 qRound(textLine.height()));
+}
+
+qsizetype LongLineEdit::positionAt(QPoint point) {
+    UpdateView();
+    return view_.PositionAt(point.x() - LineRect().x());
+}
+
+}  // namespace figcalc::ui

@@ -1,0 +1,165 @@
+// A single-line text box that stays fast on a text of any length: it holds the text once (in
+// its text model) and lays out only the characters around what it shows. The toolkit's line
+// edit lays out and paints its whole text on every change and every blink of the cursor.
+//
+// It does what a desktop's line edit does: the editing keys, the mouse, drag and drop, the
+// clipboard and the X11 selection, the context menu, undo and redo, and it tells screen readers
+// of every change. What a particular box takes from the keyboard is a filter's, plugged in as a
+// validator is; a subclass hears of every change of the text and can make room beforehand for
+// what the change will hold.
+#pragma once
+
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QWidget>
+
+#include "line_text_model.h"
+#include "visible_line_layout.h"
+
+class QMenu;
+class QStyleOptionFrame;
+
+namespace figcalc::ui {
+
+// Decides which typed text (a key's text, an input method's commit) a line edit refuses.
+// Pasted and dropped text is never filtered.
+class TypedTextFilter {
+  public:
+    virtual ~TypedTextFilter() = default;
+    virtual bool Refuses(const QString& typed) const = 0;
+};
+
+class LongLineEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+
+  public:
+    explicit LongLineEdit(QWidget* parent = nullptr);
+
+    const QString& text() const { return model_.text(); }
+    void setText(const QString& text);
+
+    int cursorPosition() const { return static_cast<int>(model_.cursor()); }
+    void setCursorPosition(int position);
+    bool hasSelectedText() const { return model_.hasSelection(); }
+    QString selectedText() const { return model_.selectedText(); }
+    int selectionStart() const;  // -1 without a selection
+    int selectionLength() const;
+    // From `start`, `length` characters (negative: backwards, the cursor at the start).
+    void setSelection(int start, int length);
+    void selectAll();
+    void deselect();
+    void home(bool mark);
+    void end(bool mark);
+
+    bool isUndoAvailable() const { return model_.isUndoAvailable(); }
+    bool isRedoAvailable() const { return model_.isRedoAvailable(); }
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    // Replaces the selection with `inserted`, as a paste does (unfiltered).
+    void insert(const QString& inserted);
+
+    // Not owned; null takes every printable character.
+    void setTypedTextFilter(const TypedTextFilter* filter) { filter_ = filter; }
+    // Select all, copy, cut, paste, undo, redo, delete a word back or forward: keys that type
+    // control characters but are the desktop's editing keys, in every text field.
+    static bool IsEditingKey(const QKeyEvent& event);
+
+    // Where character `position` is drawn, in the widget's coordinates; empty where it is not
+    // drawn at all. And the position nearest a point in the widget.
+    QRect characterRect(qsizetype position);
+    qsizetype positionAt(QPoint point);
+
+    // The text, cursor and selection, for a screen reader's view of the line.
+    const LineTextModel& model() const { return model_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  signals:
+    void textChanged(const QString& text);
+
+  protected:
+    // Called before an edit whose text will be `textSize` characters long; may throw
+    // std::bad_alloc, and the line then stays as it was.
+    virtual void MakeRoomFor(qsizetype textSize) { (void)textSize; }
+    // Called after every change of the text, before textChanged: everything before `position`
+    // is as it was.
+    virtual void TextChangedFrom(qsizetype position) { (void)position; }
+
+    // The line within the frame, where the text is drawn.
+    QRect LineRect() const;
+    // The size of the frame around `characters` average characters.
+    QSize SizeForCharacters(int characters) const;
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Text dragged from another program drops in at the pointer, unfiltered, as a paste.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Takes what an input method commits, through the filter; shows no composition.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+  private:
+    // Whether a key event types a character the filter refuses; editing keys always pass.
+    bool RefusesKey(const QKeyEvent& event) const;
+    bool RefusesTyped(const QString& typed) const;
+    // The desktop's editing keys on a line of text; false for a key the line does not handle.
+    bool ProcessKey(const QKeyEvent& event);
+    static bool OverridesShortcut(const QKeyEvent& event);
+    static bool ArrowLeavesSelectionAtItsEnd();
+    // Replaces the selection with typed text (joining the typing before it in one undo step) or
+    // text from outside (a paste, a drop: a step of its own). Room for the longer text is made
+    // first; when memory runs out for it, the line stays as it was.
+    void Replace(const QString& inserted, LineTextModel::EditKind kind);
+    void PasteFrom(QClipboard::Mode mode);
+    // Offers the selection to the desktop's selection clipboard, without copying it unless
+    // another program asks for it.
+    void OfferSelection() const;
+    QMenu* CreateContextMenu();
+    void DeleteSelection();
+
+    // After every change: tells the subclass of a changed text, redraws, tells a screen
+    // reader, and tells whoever listens that the text changed.
+    void Sync();
+    void TellScreenReader(bool textChanged);
+
+    // What the line shows: the frame's inside, and the few characters of the text laid out in
+    // the line, scrolled so that the cursor is in view.
+    void InitStyleOption(QStyleOptionFrame* option) const;
+    void UpdateView();
+    QRect CursorRect();
+    void RestartBlinking();
+    bool ShowsCursor() const;
+
+    LineTextModel model_;
+    const TypedTextFilter* filter_ = nullptr;
+    // What the last Sync saw, to tell what changed since.
+    qsizetype syncedCursor_ = 0;
+    qsizetype syncedAnchor_ = 0;
+
+    VisibleLineLayout view_;
+    QBasicTimer blinkTimer_;
+    bool blinkOn_ = true;
+    bool showsDropCursor_ = false;  // while text is dragged over the line
+    QBasicTimer tripleClickTimer_;
+    QPoint tripleClickAt_;
+};
+
+}  // namespace figcalc::ui

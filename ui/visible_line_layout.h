@@ -1,0 +1,56 @@
+// The part of a long line that a view shows, laid out, and where the view stands on it.
+//
+// Only the characters around the cursor are laid out, on a grid so that a cursor moving by a
+// few characters keeps the same layout: a line of millions of characters then costs what its
+// few visible ones cost, on every change and every blink of the cursor.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+#include <QTextLine>
+
+namespace figcalc::ui {
+
+class VisibleLineLayout {
+  public:
+    // Lays out the part of `text` around `cursor` again if it moved or was invalidated, and
+    // scrolls a view `width` pixels wide so that the cursor is in it.
+    void Update(const QString& text, qsizetype cursor, int width, const QFont& font);
+    // The text, font or width changed: the next update lays out afresh.
+    void Invalidate() { valid_ = false; }
+
+    // The laid-out characters, [start(), end()) of the text.
+    qsizetype start() const { return start_; }
+    qsizetype end() const { return end_; }
+    QTextLayout& layout() { return layout_; }
+    QTextLine line() const { return layout_.lineAt(0); }
+    // The view's left edge in the layout's coordinates.
+    int scroll() const { return scroll_; }
+
+    // Where the cursor at text position `position` (within the laid-out part) stands, in the
+    // layout's coordinates, and the text position nearest a point `x` pixels from the view's
+    // left edge.
+    qreal LayoutX(qsizetype position) const;
+    qsizetype PositionAt(int x) const;
+
+  private:
+    void LayOut(const QString& text, qsizetype start, qsizetype end, const QFont& font);
+    void Scroll(qsizetype cursor, qsizetype size, int width);
+
+    QTextLayout layout_;
+    bool valid_ = false;
+    qsizetype start_ = 0;
+    qsizetype end_ = 0;
+    // The view's left edge stands originOffset_ pixels right of where character origin_ starts:
+    // that outlives a layout of another part of a long text.
+    qsizetype origin_ = 0;
+    int originOffset_ = 0;
+    // While the laid-out part starts at the text's start, the edge is also kept in pixels from
+    // there (fromStartPixels_), as the toolkit's line edit keeps it.
+    bool fromStart_ = true;
+    int fromStartPixels_ = 0;
+    int scroll_ = 0;  // as last computed
+};
+
+}  // namespace figcalc::ui
