@@ -1,0 +1,301 @@
+// The line's text model on its own: moves by word over long runs of digits, which it skips by
+// blocks (1024 characters a block, 64 blocks a bit word), and how edits join undo steps.
+#include "line_text_model.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace figcalc::ui {
+namespace {
+
+constexpr qsizetype kBlock = 1024;
+constexpr qsizetype kBitWord = 64 * kBlock;
+
+// Digits with other characters at given places: a text built as its case reads.
+struct Piece {
+    qsizetype digits;
+    const char* then;  // what follows the digits
+};
+QString Build(std::initializer_list<Piece> pieces) {
+    QString text;
+    for (const Piece& piece : pieces) {
+        text += QString(piece.digits, QLatin1Char('1'));
+        text += QLatin1String(piece.then);
+    }
+    return text;
+}
+
+struct WordMove {
+    const char* name;
+    QString text;
+    qsizetype from;
+    qsizetype next;      // nextWord(from)
+    qsizetype previous;  // previousWord(from)
+};
+
+void PrintTo(const WordMove& move, std::ostream* out) {
+    *out << move.name;
+}
+
+class WordMoves : public testing::TestWithParam<WordMove> {};
+
+TEST_P(WordMoves, StopWhereTheDesktopsLineEditsStop) {
+    const WordMove& move = GetParam();
+    LineTextModel model;
+    model.setText(move.text);
+    EXPECT_EQ(model.nextWord(move.from), move.next);
+    EXPECT_EQ(model.previousWord(move.from), move.previous);
+}
+
+// Sizes: kBlock + 1 is 1025, and so on.
+INSTANTIATE_TEST_SUITE_P(
+    BlockEdges, WordMoves,
+    testing::Values(
+        WordMove{"SeparatorAtTheGrid", Build({{64, "-"}, {64, ""}}), 64, 65, 0},
+        WordMove{"AfterSeparatorAtTheGrid", Build({{64, "-"}, {64, ""}}), 129, 129, 65},
+        WordMove{"DigitsOverSeveralBlocks", Build({{3000, " 12"}}), 0, 3001, 0},
+        WordMove{"FromABlockEdgeOn", Build({{3000, " 12"}}), kBlock, 3001, 0},
+        WordMove{"BackFromJustPastAnEdge", Build({{3000, " 12"}}), kBlock + 1, 3001, 0},
+        WordMove{"BackFromTheWordsEnd", Build({{3000, " 12"}}), 3000, 3001, 0},
+        // A letter right after the first block: the second block is not all digits, but the
+        // word goes on through it.
+        WordMove{"LetterAtABlockEdge", Build({{kBlock, "a"}, {10, " x"}}), 0, kBlock + 12, 0},
+        WordMove{"BackOverLetterAtEdge", Build({{kBlock, "a"}, {10, " x"}}), kBlock + 11,
+                 kBlock + 12, 0},
+        WordMove{"SeparatorAtABlockEdge", Build({{kBlock, "."}, {5, ""}}), 0, kBlock, 0},
+        WordMove{"OnTheSeparatorAtEdge", Build({{kBlock, "."}, {5, ""}}), kBlock, kBlock + 1, 0},
+        WordMove{"JustPastTheSeparator", Build({{kBlock, "."}, {5, ""}}), kBlock + 1, kBlock + 6,
+                 kBlock},
+        WordMove{"SeparatorBeforeAnEdge", Build({{kBlock - 1, ","}, {2000, ""}}), 0, kBlock - 1, 0},
+        WordMove{"DigitsAfterSeparatorBeforeEdge", Build({{kBlock - 1, ","}, {2000, ""}}),
+                 kBlock + 2000, kBlock + 2000, kBlock},
+        WordMove{"TwoWholeBitWordsAndMore", Build({{2 * kBitWord + 100, " ."}}), 0,
+                 2 * kBitWord + 101, 0},
+        WordMove{"BackOverTwoBitWords", Build({{2 * kBitWord + 100, " ."}}), 2 * kBitWord + 100,
+                 2 * kBitWord + 101, 0},
+        // Back from a bit word's edge, over whole bit words of digits, to a blank in the first.
+        WordMove{"BackFromABitWordEdgeToABlank", Build({{0, " "}, {3 * kBitWord - 1, ""}}),
+                 2 * kBitWord, 3 * kBitWord, 1},
+        WordMove{"BlankAtABitWordEdge", Build({{kBitWord, " "}, {10, ""}}), 0, kBitWord + 1, 0},
+        WordMove{"BackToABitWordEdge", Build({{kBitWord, " "}, {10, ""}}), kBitWord + 11,
+                 kBitWord + 11, kBitWord + 1},
+        WordMove{"BlankBeforeABitWordEdge", Build({{kBitWord - 1, " "}, {kBitWord, ""}}), 0,
+                 kBitWord, 0},
+        WordMove{"BackOverTheNextBitWord", Build({{kBitWord - 1, " "}, {kBitWord, ""}}),
+                 2 * kBitWord, 2 * kBitWord, kBitWord},
+        WordMove{"LetterJustAfterABitWord", Build({{kBitWord, "a"}, {kBitWord, ""}}), 0,
+                 2 * kBitWord + 1, 0},
+        WordMove{"BackFromTheEndOverALetter", Build({{kBitWord, "a"}, {kBitWord, ""}}),
+                 2 * kBitWord + 1, 2 * kBitWord + 1, 0}),
+    [](const testing::TestParamInfo<WordMove>& info) { return std::string(info.param.name); });
+
+// The blocks follow every edit: a blank typed into a long run of digits splits its word, and
+// taken out again joins it.
+TEST(WordMovesAfterEdits, FollowTheChangedBlocks) {
+    LineTextModel model;
+    model.setText(QString(3000, QLatin1Char('1')));
+    model.moveCursor(2 * kBlock, false);
+    model.insert(QStringLiteral(" "), LineTextModel::EditKind::Typing);
+    EXPECT_EQ(model.nextWord(0), 2 * kBlock + 1);
+    EXPECT_EQ(model.previousWord(3001), 2 * kBlock + 1);
+    model.backspace();
+    EXPECT_EQ(model.nextWord(0), 3000);
+    EXPECT_EQ(model.previousWord(3000), 0);
+    model.undo();  // the blank is back
+    EXPECT_EQ(model.nextWord(0), 2 * kBlock + 1);
+    model.setText(QString(100, QLatin1Char('1')));  // shorter: the blocks past it are gone
+    model.insert(QString(2 * kBlock, QLatin1Char('2')));
+    EXPECT_EQ(model.nextWord(0), 100 + 2 * kBlock);
+    EXPECT_EQ(model.previousWord(100 + 2 * kBlock), 0);
+}
+
+// ---- undo steps
+
+struct Edit {
+    enum Kind { Type, Paste, Backspace, Delete, MoveTo, Select, Separate, Undo, Redo } kind;
+    const char* text = "";
+    qsizetype at = 0;  // where the cursor goes; the anchor of a selection
+    qsizetype to = 0;  // the cursor of a selection
+};
+
+struct UndoCase {
+    const char* name;
+    const char* start;  // the text set first, the cursor at its end
+    std::vector<Edit> edits;
+    const char* text;
+    qsizetype anchor;
+    qsizetype cursor;
+    bool undoAvailable;
+    bool redoAvailable;
+};
+
+void PrintTo(const UndoCase& undoCase, std::ostream* out) {
+    *out << undoCase.name;
+}
+
+class UndoSteps : public testing::TestWithParam<UndoCase> {};
+
+TEST_P(UndoSteps, JoinAndRestoreAsTheDesktopsLineEditsDo) {
+    const UndoCase& c = GetParam();
+    LineTextModel model;
+    model.setText(QString::fromUtf8(c.start));
+    for (const Edit& edit : c.edits) {
+        switch (edit.kind) {
+            case Edit::Type:
+                model.insert(QString::fromUtf8(edit.text), LineTextModel::EditKind::Typing);
+                break;
+            case Edit::Paste:
+                model.separate();
+                model.insert(QString::fromUtf8(edit.text), LineTextModel::EditKind::Whole);
+                break;
+            case Edit::Backspace:
+                model.backspace();
+                break;
+            case Edit::Delete:
+                model.del();
+                break;
+            case Edit::MoveTo:
+                model.moveCursor(edit.at, false);
+                break;
+            case Edit::Select:
+                model.select(edit.at, edit.to);
+                break;
+            case Edit::Separate:
+                model.separate();
+                break;
+            case Edit::Undo: {
+                const qsizetype expected = model.sizeAfterUndo();
+                model.undo();
+                EXPECT_EQ(model.size(), expected) << "sizeAfterUndo";
+                break;
+            }
+            case Edit::Redo: {
+                const qsizetype expected = model.sizeAfterRedo();
+                model.redo();
+                EXPECT_EQ(model.size(), expected) << "sizeAfterRedo";
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(model.text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(model.anchor(), c.anchor);
+    EXPECT_EQ(model.cursor(), c.cursor);
+    EXPECT_EQ(model.isUndoAvailable(), c.undoAvailable);
+    EXPECT_EQ(model.isRedoAvailable(), c.redoAvailable);
+}
+
+using E = Edit;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UndoSteps,
+    testing::Values(
+        UndoCase{"NewTextHasNoHistory", "12", {}, "12", 2, 2, false, false},
+        UndoCase{"TypingIsOneStep",
+                 "",
+                 {{E::Type, "1"}, {E::Type, "2"}, {E::Type, "3"}, {E::Undo}},
+                 "",
+                 0,
+                 0,
+                 false,
+                 true},
+        UndoCase{"TypingElsewhereIsAnotherStep",
+                 "",
+                 {{E::Type, "1"}, {E::Type, "2"}, {E::MoveTo, "", 0}, {E::Type, "3"}, {E::Undo}},
+                 "12",
+                 0,
+                 0,
+                 true,
+                 true},
+        UndoCase{"SeparatedTypingIsAnotherStep",
+                 "",
+                 {{E::Type, "1"}, {E::Separate}, {E::Type, "2"}, {E::Undo}},
+                 "1",
+                 1,
+                 1,
+                 true,
+                 true},
+        UndoCase{"BackspacesAreOneStep",
+                 "12345",
+                 {{E::Backspace}, {E::Backspace}, {E::Backspace}, {E::Undo}},
+                 "12345",
+                 5,
+                 5,
+                 false,
+                 true},
+        UndoCase{"DeletesAreOneStep",
+                 "12345",
+                 {{E::MoveTo, "", 0}, {E::Delete}, {E::Delete}, {E::Undo}},
+                 "12345",
+                 0,
+                 0,
+                 false,
+                 true},
+        UndoCase{"BackspaceAfterTypingIsAnotherStep",
+                 "",
+                 {{E::Type, "1"}, {E::Type, "2"}, {E::Backspace}, {E::Undo}},
+                 "12",
+                 2,
+                 2,
+                 true,
+                 true},
+        UndoCase{"PasteIsAStepBetweenTypings",
+                 "",
+                 {{E::Type, "1"}, {E::Paste, "23"}, {E::Type, "4"}, {E::Undo}, {E::Undo}},
+                 "1",
+                 1,
+                 1,
+                 true,
+                 true},
+        UndoCase{"ReplacedSelectionComesBackSelected",
+                 "12345",
+                 {{E::Select, "", 1, 3}, {E::Type, "x"}, {E::Undo}},
+                 "12345",
+                 1,
+                 3,
+                 false,
+                 true},
+        UndoCase{"RedoPutsTheEditBack",
+                 "12345",
+                 {{E::Select, "", 3, 1}, {E::Paste, "xyz"}, {E::Undo}, {E::Redo}},
+                 "1xyz45",
+                 4,
+                 4,
+                 true,
+                 false},
+        UndoCase{"ANewEditDropsTheRedo",
+                 "",
+                 {{E::Type, "1"}, {E::Separate}, {E::Type, "2"}, {E::Undo}, {E::Type, "3"}},
+                 "13",
+                 2,
+                 2,
+                 true,
+                 false},
+        UndoCase{"UndoAndRedoEveryStep",
+                 "",
+                 {{E::Type, "1"},
+                  {E::Paste, "2"},
+                  {E::Backspace},
+                  {E::Undo},
+                  {E::Undo},
+                  {E::Undo},
+                  {E::Redo},
+                  {E::Redo}},
+                 "12",
+                 2,
+                 2,
+                 true,
+                 true},
+        UndoCase{"EmptyPasteWithoutSelectionIsNoStep",
+                 "12",
+                 {{E::Paste, ""}},
+                 "12",
+                 2,
+                 2,
+                 false,
+                 false}),
+    [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace figcalc::ui
