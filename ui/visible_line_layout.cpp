@@ -28,12 +28,12 @@ void VisibleLineLayout::Update(const QString& text, qsizetype cursor, int width,
         std::min(size, (std::max(cursor, origin_) + margin + kGrid - 1) / kGrid * kGrid);
     if (start > 0 && text.at(start).isLowSurrogate()) --start;
     if (end < size && text.at(end).isLowSurrogate()) ++end;
-    if (!valid_ || start != start_ || end != end_) LayOut(text, start, end, font);
-    Scroll(cursor, size, width);
+    if (!valid_ || start != start_ || end != end_) LayOutPart(text, start, end, font);
+    ScrollToCursor(cursor, size, width);
 }
 
-void VisibleLineLayout::LayOut(const QString& text, qsizetype start, qsizetype end,
-                               const QFont& font) {
+void VisibleLineLayout::LayOutPart(const QString& text, qsizetype start, qsizetype end,
+                                   const QFont& font) {
     QString shown(end - start, Qt::Uninitialized);
     for (qsizetype k = start; k < end; ++k)
         shown[k - start] = LineTextModel::Shown(text.at(k));
@@ -52,7 +52,7 @@ void VisibleLineLayout::LayOut(const QString& text, qsizetype start, qsizetype e
     valid_ = true;
 }
 
-void VisibleLineLayout::Scroll(qsizetype cursor, qsizetype size, int width) {
+void VisibleLineLayout::ScrollToCursor(qsizetype cursor, qsizetype size, int width) {
     // The toolkit's line edit scrolling, on the laid-out part: centred when the whole text
     // fits, else scrolled just enough to keep the cursor in view.
     const QTextLine textLine = line();

@@ -35,8 +35,8 @@ class VisibleLineLayout {
     qsizetype PositionAt(int x) const;
 
   private:
-    void LayOut(const QString& text, qsizetype start, qsizetype end, const QFont& font);
-    void Scroll(qsizetype cursor, qsizetype size, int width);
+    void LayOutPart(const QString& text, qsizetype start, qsizetype end, const QFont& font);
+    void ScrollToCursor(qsizetype cursor, qsizetype size, int width);
 
     QTextLayout layout_;
     bool valid_ = false;
