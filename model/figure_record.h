@@ -1,9 +1,8 @@
 // The figure being priced: its combat dial and its five option selections, as the texts and
-// list positions the window holds, plus the read operations the cost engine uses on it.
+// list positions the window holds, and the texts of its option entries.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,15 +54,8 @@ struct FigureRecord {
 // The record as the first reset leaves it: every option at position 0, every cell "0"/"0".
 FigureRecord StartFigure();
 
-// Read operations. Each reads the record as it is at the moment of the call. A read that
-// returns no value has failed (a number beyond the double range), which fails the caller.
-std::optional<double> CellValue(const FigureRecord& figure, StatRow row, int click);
-std::optional<double> AbilityCode(const FigureRecord& figure, StatRow row, int click);
-
-// Clicks 2..12 of the row bearing the code count 1 each, click 1 counts 2: 0..13.
-std::optional<double> WeightedAbilityCount(const FigureRecord& figure, StatRow row, double code);
-
-int OptionPosition(const FigureRecord& figure, FigureOption option);
+// The record is read by the cost engine through one snapshot of its numbers (FigureReading),
+// and the entry texts below.
 
 // The selected entry's text; empty when nothing (or no existing entry) is selected.
 std::string_view OptionText(const FigureRecord& figure, FigureOption option);

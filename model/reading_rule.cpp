@@ -28,70 +28,33 @@ using detail::kKeptDigits;
 // keeps the arithmetic in range however long the exponent text is.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 
-// 0.d1d2d3... x 10^scale, built digit by digit as the text is read.
-struct Significand {
-    std::array<char, kKeptDigits + 1> digits{};
-    int count = 0;
-    bool truncatedNonZero = false;
-    std::int64_t scale = 0;
-
-    void Add(char digit, bool afterPoint) {
-        if (count == 0 && digit == '0') {
-            if (afterPoint) --scale;  // a leading zero after the point shifts the value down
-            return;
-        }
-        if (!afterPoint) ++scale;
-        if (count < kKeptDigits) {
-            digits[count++] = digit;
-        } else if (digit != '0') {
-            truncatedNonZero = true;
-        }
-    }
-
-    void DropTrailingZeros() {
-        if (truncatedNonZero) return;  // the kept zeros stand before a non-zero digit
-        while (count > 0 && digits[count - 1] == '0')
-            --count;
-    }
-};
-
-void SkipBlanks(std::string_view text, std::size_t& i) {
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
+constexpr char Narrow(char c) {
+    return c;
 }
-
-// Reads an exponent part at i, if one stands there; 0 when there is none.
-std::int64_t ReadExponent(std::string_view text, std::size_t i) {
-    SkipBlanks(text, i);
-    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E')) return 0;
-    ++i;
-    SkipBlanks(text, i);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t exponent = 0;
-    bool anyDigit = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            anyDigit = true;
-            if (exponent < kExponentCap) exponent = exponent * 10 + (c - '0');
-        } else if (!IsBlank(c)) {
-            break;
-        }
-    }
-    if (!anyDigit) return 0;  // "1E" and "1E+": the letter is not part of the number
-    return negative ? -exponent : exponent;
+// Nothing beyond ASCII is part of a number; 0x7f stands for all of it.
+constexpr char Narrow(char16_t c) {
+    return c < 0x80 ? static_cast<char>(c) : '\x7f';
 }
 
 double Signed(bool negative, double magnitude) {
     return negative ? -magnitude : magnitude;
 }
 
-std::optional<double> ToDouble(bool negative, Significand& significand, std::int64_t exponent) {
-    significand.DropTrailingZeros();
+// 0.D x 10^scale x 10^exponent with D the first `count` of `digits`, D's first digit non-zero;
+// `truncatedNonZero` says a non-zero digit follows those kept.
+struct Significand {
+    const char* digits;
+    int count;
+    bool truncatedNonZero;
+    std::int64_t scale;
+};
+
+std::optional<double> ToDouble(bool negative, Significand significand, std::int64_t exponent) {
+    if (!significand.truncatedNonZero) {
+        // Trailing zeros change nothing; without them a short text takes the exact way below.
+        while (significand.count > 0 && significand.digits[significand.count - 1] == '0')
+            --significand.count;
+    }
     if (significand.count == 0) return Signed(negative, 0.0);
 
     // The value is 0.D x 10^e10 with D's first digit non-zero, so 10^(e10-1) <= value < 10^e10.
@@ -145,36 +108,87 @@ std::optional<double> ReadNumber(std::string_view text) {
 namespace detail {
 
 bool ReadGeneralNumber(std::string_view text, double& value) {
-    std::size_t i = 0;
-    SkipBlanks(text, i);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-
-    Significand significand;
-    bool anyDigit = false;
-    bool seenPoint = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            anyDigit = true;
-            significand.Add(c, seenPoint);
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else if (!IsBlank(c)) {
-            break;
-        }
-    }
-    if (!anyDigit) {
-        value = 0.0;
-        return true;
-    }
-    const std::optional<double> result = ToDouble(negative, significand, ReadExponent(text, i));
+    NumberScan scan;
+    NumberScan::Digits digits;
+    scan.Read(text.data(), text.data() + text.size(), digits);
+    const std::optional<double> result = scan.Value(digits);
     if (!result) return false;
     value = *result;
     return true;
+}
+
+template <typename Char>
+const Char* NumberScan::Read(const Char* it, const Char* end, Digits& digits) {
+    while (it != end) {
+        const char c = Narrow(*it++);
+        switch (part_) {
+            case Part::Lead:
+                if (IsBlank(c)) continue;
+                part_ = Part::Mantissa;
+                if (c == '+' || c == '-') {
+                    negative_ = c == '-';
+                    continue;
+                }
+                [[fallthrough]];
+            case Part::Mantissa:
+                if (IsDigit(c)) {
+                    anyDigit_ = true;
+                    AddDigit(c, digits);
+                    // A long run of digits is most of any long text: read it without going
+                    // round the parts for each one.
+                    while (it != end && IsDigit(Narrow(*it)))
+                        AddDigit(Narrow(*it++), digits);
+                } else if (c == '.' && !seenPoint_) {
+                    seenPoint_ = true;
+                } else if (!IsBlank(c)) {
+                    part_ = anyDigit_ && (c == 'e' || c == 'E') ? Part::ExponentSign : Part::Done;
+                }
+                break;
+            case Part::ExponentSign:
+                if (IsBlank(c)) continue;
+                part_ = Part::Exponent;
+                if (c == '+' || c == '-') {
+                    exponentNegative_ = c == '-';
+                    continue;
+                }
+                [[fallthrough]];
+            case Part::Exponent:
+                if (IsDigit(c)) {
+                    exponentDigit_ = true;
+                    if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (c - '0');
+                } else if (!IsBlank(c)) {
+                    part_ = Part::Done;
+                }
+                break;
+            case Part::Done:
+                return it - 1;  // the character is not read
+        }
+        if (part_ == Part::Done) return it;
+    }
+    return it;
+}
+
+template const char* NumberScan::Read(const char*, const char*, Digits&);
+template const char16_t* NumberScan::Read(const char16_t*, const char16_t*, Digits&);
+
+void NumberScan::AddDigit(char digit, Digits& digits) {
+    if (digitCount_ == 0 && digit == '0') {
+        if (seenPoint_) --scale_;  // a leading zero after the point shifts the value down
+        return;
+    }
+    if (!seenPoint_) ++scale_;
+    if (digitCount_ < kKeptDigits) {
+        digits[static_cast<std::size_t>(digitCount_++)] = digit;
+    } else if (digit != '0') {
+        truncatedNonZero_ = true;
+    }
+}
+
+std::optional<double> NumberScan::Value(const Digits& digits) const {
+    if (!anyDigit_) return 0.0;
+    // "1E" and "1E+": the letter is not part of the number.
+    const std::int64_t exponent = !exponentDigit_ ? 0 : exponentNegative_ ? -exponent_ : exponent_;
+    return ToDouble(negative_, {digits.data(), digitCount_, truncatedNonZero_, scale_}, exponent);
 }
 
 }  // namespace detail
@@ -194,86 +208,14 @@ void ResumableReading::Update(std::u16string_view text, std::size_t unchangedBef
 }
 
 void ResumableReading::Read(std::u16string_view text) {
-    while (state_.position < text.size() && state_.part != Part::Done) {
-        const char16_t c = text[state_.position];
-        // Nothing beyond ASCII is part of a number; 0x7f stands for all of it.
-        Step(c < 0x80 ? static_cast<char>(c) : '\x7f');
-        ++state_.position;
+    while (state_.position < text.size() && !state_.scan.Ended()) {
+        // Up to the next saved state at most.
+        const std::size_t stop = std::min(text.size(), (state_.position / kStride + 1) * kStride);
+        const char16_t* from = text.data() + state_.position;
+        state_.position +=
+            static_cast<std::size_t>(state_.scan.Read(from, text.data() + stop, digits_) - from);
         if (state_.position % kStride == 0) saved_.push_back(state_);
     }
-}
-
-void ResumableReading::Step(char c) {
-    // The parts of the number in the order `ReadGeneralNumber` and `ReadExponent` read them:
-    // a character that ends one part is read again as the start of the next.
-    switch (state_.part) {
-        case Part::Lead:
-            if (IsBlank(c)) return;
-            state_.part = Part::Mantissa;
-            if (c == '+' || c == '-') {
-                state_.negative = c == '-';
-                return;
-            }
-            [[fallthrough]];
-        case Part::Mantissa:
-            if (IsDigit(c)) {
-                state_.anyDigit = true;
-                AddDigit(c);
-            } else if (c == '.' && !state_.seenPoint) {
-                state_.seenPoint = true;
-            } else if (!IsBlank(c)) {
-                state_.part =
-                    state_.anyDigit && (c == 'e' || c == 'E') ? Part::ExponentSign : Part::Done;
-            }
-            return;
-        case Part::ExponentSign:
-            if (IsBlank(c)) return;
-            state_.part = Part::Exponent;
-            if (c == '+' || c == '-') {
-                state_.exponentNegative = c == '-';
-                return;
-            }
-            [[fallthrough]];
-        case Part::Exponent:
-            if (IsDigit(c)) {
-                state_.exponentDigit = true;
-                if (state_.exponent < kExponentCap)
-                    state_.exponent = state_.exponent * 10 + (c - '0');
-            } else if (!IsBlank(c)) {
-                state_.part = Part::Done;
-            }
-            return;
-        case Part::Done:
-            return;
-    }
-}
-
-void ResumableReading::AddDigit(char digit) {
-    // As Significand::Add, with the digits kept in this reading's own array.
-    const bool afterPoint = state_.seenPoint;
-    if (state_.digitCount == 0 && digit == '0') {
-        if (afterPoint) --state_.scale;
-        return;
-    }
-    if (!afterPoint) ++state_.scale;
-    if (state_.digitCount < kKeptDigits) {
-        digits_[static_cast<std::size_t>(state_.digitCount++)] = digit;
-    } else if (digit != '0') {
-        state_.truncatedNonZero = true;
-    }
-}
-
-std::optional<double> ResumableReading::Value() const {
-    if (!state_.anyDigit) return 0.0;
-    Significand significand;
-    std::copy_n(digits_.begin(), state_.digitCount, significand.digits.begin());
-    significand.count = state_.digitCount;
-    significand.truncatedNonZero = state_.truncatedNonZero;
-    significand.scale = state_.scale;
-    const std::int64_t exponent = !state_.exponentDigit     ? 0
-                                  : state_.exponentNegative ? -state_.exponent
-                                                            : state_.exponent;
-    return ToDouble(state_.negative, significand, exponent);
 }
 
 }  // namespace figcalc

@@ -43,6 +43,41 @@ constexpr bool IsDigit(char c) {
 // Every text other than 1 to 15 plain digits.
 bool ReadGeneralNumber(std::string_view text, double& value);
 
+// The reading rule as a state machine, fed the text piece by piece: after each piece it stands
+// where reading the whole text up to there leaves it. The significand's digits are not part of
+// it: they are only ever appended to, so it keeps their count and writes them to an array of
+// its owner's, and a copy of a scan stays small.
+class NumberScan {
+  public:
+    using Digits = std::array<char, kKeptDigits>;
+
+    // Reads on through [begin, end) and returns where it stopped: `end`, or just past the
+    // character that ended the number. A UTF-16 character beyond ASCII fits no part of a number.
+    template <typename Char>
+    const Char* Read(const Char* begin, const Char* end, Digits& digits);
+    bool Ended() const { return part_ == Part::Done; }
+    // What `ReadNumber` gives for the text read so far, whose digits are in `digits`.
+    std::optional<double> Value(const Digits& digits) const;
+
+  private:
+    // The parts of a number in reading order; a character that ends one part is read again as
+    // the start of the next.
+    enum class Part : std::uint8_t { Lead, Mantissa, ExponentSign, Exponent, Done };
+
+    void AddDigit(char digit, Digits& digits);
+
+    Part part_ = Part::Lead;
+    bool negative_ = false;
+    bool anyDigit_ = false;
+    bool seenPoint_ = false;
+    bool truncatedNonZero_ = false;  // a non-zero digit past the kept ones
+    bool exponentNegative_ = false;
+    bool exponentDigit_ = false;
+    int digitCount_ = 0;
+    std::int64_t scale_ = 0;  // the significand is 0.d1d2d3... x 10^scale_
+    std::int64_t exponent_ = 0;
+};
+
 }  // namespace detail
 
 // The same rule over a text that keeps changing, mostly at its end, as a cell's text does while
@@ -59,35 +94,22 @@ class ResumableReading {
     // up to that size cannot run out of memory.
     void Reserve(std::size_t textSize) { saved_.reserve(textSize / kStride + 1); }
     // What `ReadNumber` gives for the text of the last update.
-    std::optional<double> Value() const;
+    std::optional<double> Value() const { return state_.scan.Value(digits_); }
 
   private:
-    enum class Part : std::uint8_t { Lead, Mantissa, ExponentSign, Exponent, Done };
-    // Where the reading stands after some characters. The significand's digits are not part of
-    // it: they are only ever appended to, so a saved state keeps just their count.
+    // Where the reading stands after `position` characters.
     struct State {
         std::size_t position = 0;
-        Part part = Part::Lead;
-        bool negative = false;
-        bool anyDigit = false;
-        bool seenPoint = false;
-        bool truncatedNonZero = false;
-        bool exponentNegative = false;
-        bool exponentDigit = false;
-        int digitCount = 0;
-        std::int64_t scale = 0;
-        std::int64_t exponent = 0;
+        detail::NumberScan scan;
     };
     // A saved state every this many characters: an edit at the end reads at most this many
     // characters again, and the saved states take a hundredth of the text's own size.
     static constexpr std::size_t kStride = 2048;
 
     void Read(std::u16string_view text);
-    void Step(char c);
-    void AddDigit(char digit);
 
     State state_;
-    std::array<char, detail::kKeptDigits> digits_{};
+    detail::NumberScan::Digits digits_{};
     std::vector<State> saved_;  // saved_[k] stands at position (k + 1) * kStride
 };
 

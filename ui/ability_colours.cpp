@@ -30,11 +30,10 @@ constexpr Pair kOrangeCell{kOrange, kBlack};
 constexpr Pair kRedCell{kRed, kBlack};
 constexpr Pair kBlueCell{kBlue, kBlack};
 constexpr Pair kBlackCell{kBlack, kWhite};
-constexpr Pair kNoPair{{-1, -1, -1}, {-1, -1, -1}};  // Damage has no code 10
 
 // Back / fore colour by code (rows) and stat (columns): Speed, Attack, Defense, Damage.
-// Text is white exactly where the back is grey or black.
-constexpr std::array<std::array<Pair, 4>, 11> kColourTable = {{
+// Text is white exactly where the back is grey or black. Damage has no code 10.
+constexpr std::array<std::array<std::optional<Pair>, kStatRowCount>, 11> kColourTable = {{
     /*  0 */ {kWhiteCell, kWhiteCell, kWhiteCell, kWhiteCell},
     /*  1 */ {kYellowCell, kOrangeCell, kGreenCell, kOrangeCell},
     /*  2 */ {kGreyCell, kGreenCell, kYellowCell, kRedCell},
@@ -45,7 +44,7 @@ constexpr std::array<std::array<Pair, 4>, 11> kColourTable = {{
     /*  7 */ {kBlueCell, kBlackCell, kBlueCell, kBlueCell},
     /*  8 */ {kRedCell, kBlackCell, kRedCell, kBlackCell},
     /*  9 */ {kBlackCell, kRedCell, kBlackCell, kRedCell},
-    /* 10 */ {kBlackCell, kRedCell, kOrangeCell, kNoPair},
+    /* 10 */ {kBlackCell, kRedCell, kOrangeCell, std::nullopt},
 }};
 
 QColor ToColor(Rgb rgb) {
@@ -54,13 +53,12 @@ QColor ToColor(Rgb rgb) {
 
 }  // namespace
 
-bool AbilityColours(int statNumber, int code, CellColours& colours) {
-    if (statNumber < 0 || statNumber > 3 || code < 0 || code > 10) return false;
-    const Pair& pair =
-        kColourTable[static_cast<std::size_t>(code)][static_cast<std::size_t>(statNumber)];
-    if (pair.back.red < 0) return false;
-    colours = {ToColor(pair.back), ToColor(pair.fore)};
-    return true;
+std::optional<CellColours> AbilityColours(StatRow row, int code) {
+    if (code < 0 || code >= static_cast<int>(kColourTable.size())) return std::nullopt;
+    const std::optional<Pair>& pair =
+        kColourTable[static_cast<std::size_t>(code)][static_cast<std::size_t>(row)];
+    if (!pair) return std::nullopt;
+    return CellColours{ToColor(pair->back), ToColor(pair->fore)};
 }
 
 }  // namespace figcalc::ui

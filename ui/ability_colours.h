@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QColor>
+#include <optional>
+
+#include "figure_record.h"
 
 namespace figcalc::ui {
 
@@ -10,8 +13,8 @@ struct CellColours {
     QColor fore;
 };
 
-// Stat number 0..3 (Speed, Attack, Defense, Damage) and code 0..10; no value for a pair the
-// table does not hold (a stat number outside 0..3, Damage code 10, a code outside 0..10).
-bool AbilityColours(int statNumber, int code, CellColours& colours);
+// The colours of code 0..10 in `row`; none for a pair the table does not hold (Damage code 10,
+// a code outside 0..10).
+std::optional<CellColours> AbilityColours(StatRow row, int code);
 
 }  // namespace figcalc::ui

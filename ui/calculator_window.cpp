@@ -43,20 +43,34 @@ constexpr const char* kCaption = "TLR Figure Cost Calculator";
 // Light yellow behind the cost display.
 const QColor kCostBackground(255, 255, 192);
 
-// The names of each stat row's widgets, in stat-number order.
+// The five option lists in the window's order, which is also their tab order and the order in
+// which the reset selects their first entries.
+struct OptionListNames {
+    FigureOption option;
+    const char* list;
+    const char* label;  // the list's heading
+};
+constexpr OptionListNames kOptionLists[kFigureOptionCount] = {
+    {FigureOption::Faction, "cboFaction", "Label5"}, {FigureOption::Range, "cboRange", "Label1"},
+    {FigureOption::Cavalry, "cboCavalry", "Label4"}, {FigureOption::Arrows, "cboArrows", "Label3"},
+    {FigureOption::Arc, "cboArc", "Label2"},
+};
+
+// The names of each stat row's widgets, indexed by StatRow.
 struct RowNames {
-    const char* label;  // the row's heading
-    const char* cells;  // the cell array
+    const char* label;        // the row's heading
+    const char* cells;        // the cell array
+    const char* abilityList;  // the row's special-ability list
 };
 constexpr RowNames kRowNames[kStatRowCount] = {
-    {"Label6", "txtSpeed"},
-    {"Label7", "txtAttack"},
-    {"Label8", "txtDefense"},
-    {"Label9", "txtDamage"},
+    {"Label6", "txtSpeed", "cboSpeedSA"},
+    {"Label7", "txtAttack", "cboAttackSA"},
+    {"Label8", "txtDefense", "cboDefenseSA"},
+    {"Label9", "txtDamage", "cboDamageSA"},
 };
 
 const RowNames& NamesOf(StatRow row) {
-    return kRowNames[static_cast<int>(row)];
+    return kRowNames[static_cast<std::size_t>(row)];
 }
 
 QComboBox* NewList(QWidget* parent, const char* name, std::span<const std::string_view> entries) {
@@ -138,7 +152,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
 
     // What the window's Load does, once, before it is first shown.
     ResetFigure();
-    cboFaction->setFocus();
+    optionLists_[static_cast<std::size_t>(kOptionLists[0].option)]->setFocus();
 }
 
 bool frmFigCalc::event(QEvent* event) {
@@ -168,24 +182,13 @@ void frmFigCalc::showEvent(QShowEvent* event) {
 }
 
 void frmFigCalc::CreateOptionLists() {
-    const struct {
-        QComboBox** list;
-        const char* name;
-        FigureOption option;
-        const char* label;
-    } lists[] = {
-        {&cboFaction, "cboFaction", FigureOption::Faction, "Label5"},
-        {&cboRange, "cboRange", FigureOption::Range, "Label1"},
-        {&cboCavalry, "cboCavalry", FigureOption::Cavalry, "Label4"},
-        {&cboArrows, "cboArrows", FigureOption::Arrows, "Label3"},
-        {&cboArc, "cboArc", FigureOption::Arc, "Label2"},
-    };
-    for (const auto& entry : lists) {
-        QLabel* label = NewLabel(this, entry.label);
-        *entry.list = NewList(this, entry.name, OptionEntries(entry.option));
+    for (const OptionListNames& names : kOptionLists) {
+        QLabel* label = NewLabel(this, names.label);
+        QComboBox* list = NewList(this, names.list, OptionEntries(names.option));
         // A screen reader reads a drop-down's current entry as its name; the label says which
         // option it is.
-        label->setBuddy(*entry.list);
+        label->setBuddy(list);
+        optionLists_[static_cast<std::size_t>(names.option)] = list;
     }
 }
 
@@ -204,34 +207,24 @@ void frmFigCalc::CreateDial() {
             cell->setObjectName(ArrayElementName(names.cells, index));
             cell->setAccessibleName(
                 QStringLiteral("%1, click %2").arg(StatName(row)).arg(index + 1));
-            Row(row)[static_cast<std::size_t>(index)] = cell;
+            dialRows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = cell;
         }
     }
 }
 
 void frmFigCalc::CreateAbilityLists() {
     NewLabel(this, "Label13");
-    const struct {
-        AbilityList** list;
-        const char* name;
-        StatRow row;
-    } lists[] = {
-        {&cboSpeedSA, "cboSpeedSA", StatRow::Speed},
-        {&cboAttackSA, "cboAttackSA", StatRow::Attack},
-        {&cboDefenseSA, "cboDefenseSA", StatRow::Defense},
-        {&cboDamageSA, "cboDamageSA", StatRow::Damage},
-    };
-    for (const auto& entry : lists) {
+    for (StatRow row : kStatRows) {
         auto* list = new AbilityList(this);
-        list->setObjectName(QLatin1String(entry.name));
-        for (std::string_view ability : SpecialAbilities(entry.row)) {
+        list->setObjectName(QLatin1String(NamesOf(row).abilityList));
+        for (std::string_view ability : SpecialAbilities(row)) {
             list->addItem(
                 QString::fromUtf8(ability.data(), static_cast<qsizetype>(ability.size())));
         }
         list->setCurrentIndex(-1);
         list->setEnabled(false);  // until a cell of its row is entered
-        list->setAccessibleDescription(UnarmedListDescription(entry.row));
-        *entry.list = list;
+        list->setAccessibleDescription(UnarmedListDescription(row));
+        abilityLists_[static_cast<std::size_t>(row)] = list;
     }
 }
 
@@ -273,13 +266,16 @@ void frmFigCalc::ApplyLabelFonts() {
 }
 
 void frmFigCalc::SetTabOrder() {
-    QList<QWidget*> order = {cboFaction, cboRange, cboCavalry, cboArrows, cboArc};
+    QList<QWidget*> order;
+    for (const OptionListNames& names : kOptionLists)
+        order.append(optionLists_[static_cast<std::size_t>(names.option)]);
     for (int index = 0; index < kClickCount; ++index) {
         for (StatRow row : kStatRows)
-            order.append(Row(row)[static_cast<std::size_t>(index)]);
+            order.append(Cell(row, index));
     }
-    order.append(
-        {cboSpeedSA, cboAttackSA, cboDefenseSA, cboDamageSA, cmdReset, cmdAbout, picAbout});
+    for (AbilityList* list : abilityLists_)
+        order.append(list);
+    order.append({cmdReset, cmdAbout, picAbout});
     // While the panel is shown its links follow it; hidden, they take no focus.
     for (LinkLabel* link : picAbout->Links())
         order.append(link);
@@ -288,13 +284,13 @@ void frmFigCalc::SetTabOrder() {
 }
 
 void frmFigCalc::ConnectHandlers() {
-    for (QComboBox* list : {cboFaction, cboRange, cboCavalry, cboArrows, cboArc}) {
+    for (QComboBox* list : optionLists_) {
         connect(list, &QComboBox::currentIndexChanged, this, &frmFigCalc::RecomputeCost);
     }
     for (StatRow row : kStatRows) {
         AbilityList* list = AbilityListOf(row);
         for (int index = 0; index < kClickCount; ++index) {
-            DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
+            DialCellEdit* cell = Cell(row, index);
             connect(cell, &DialCellEdit::entered, this,
                     [this, row, index] { ArmAbilityList(row, index); });
             // The list stays as it was when the window went to the background. Only when the
@@ -313,9 +309,8 @@ void frmFigCalc::ConnectHandlers() {
         connect(list, &AbilityList::left, this, [this, row] { DisarmAbilityList(row); });
         // Back to the cell the list marks, entered as by Tab, so that the next value can be
         // typed over the old one.
-        connect(list, &AbilityList::done, this, [this, row, list] {
-            Row(row)[static_cast<std::size_t>(list->targetCell())]->setFocus(Qt::TabFocusReason);
-        });
+        connect(list, &AbilityList::done, this,
+                [this, row, list] { Cell(row, list->targetCell())->setFocus(Qt::TabFocusReason); });
     }
     connect(cmdReset, &QPushButton::clicked, this, &frmFigCalc::ResetFigure);
     connect(cmdAbout, &QPushButton::clicked, picAbout, &AboutPanel::ShowOnTop);
@@ -325,7 +320,7 @@ FigureRecord frmFigCalc::CurrentFigure() const {
     FigureRecord figure;
     for (StatRow row : kStatRows) {
         for (int click = 1; click <= kClickCount; ++click) {
-            const DialCellEdit* cell = Row(row)[static_cast<std::size_t>(click - 1)];
+            const DialCellEdit* cell = Cell(row, click - 1);
             DialCell& record = figure.Cell(row, click);
             record.valueText = cell->text().toStdString();
             record.codeText = cell->codeText();
@@ -347,7 +342,7 @@ FigureReading frmFigCalc::CurrentReading() const {
     for (StatRow row : kStatRows) {
         for (int index = 0; index < kClickCount; ++index) {
             dial[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] =
-                Row(row)[static_cast<std::size_t>(index)]->numbers();
+                Cell(row, index)->numbers();
         }
     }
     return FigureReading(dial, CurrentOptions());
@@ -355,46 +350,38 @@ FigureReading frmFigCalc::CurrentReading() const {
 
 std::array<int, kFigureOptionCount> frmFigCalc::CurrentOptions() const {
     std::array<int, kFigureOptionCount> options{};
-    const std::pair<FigureOption, const QComboBox*> lists[] = {
-        {FigureOption::Faction, cboFaction}, {FigureOption::Cavalry, cboCavalry},
-        {FigureOption::Arrows, cboArrows},   {FigureOption::Arc, cboArc},
-        {FigureOption::Range, cboRange},
-    };
-    for (const auto& [option, list] : lists)
-        options[static_cast<std::size_t>(option)] = list->currentIndex();
+    for (std::size_t option = 0; option < options.size(); ++option)
+        options[option] = optionLists_[option]->currentIndex();
     return options;
 }
 
 void frmFigCalc::ResetFigure() {
     resetting_ = true;
-    for (QComboBox* list :
-         {cboFaction, cboRange, cboCavalry, cboArrows, cboArc, static_cast<QComboBox*>(cboSpeedSA),
-          static_cast<QComboBox*>(cboAttackSA), static_cast<QComboBox*>(cboDefenseSA),
-          static_cast<QComboBox*>(cboDamageSA)}) {
+    for (const OptionListNames& names : kOptionLists)
+        optionLists_[static_cast<std::size_t>(names.option)]->setCurrentIndex(0);
+    for (AbilityList* list : abilityLists_)
         list->setCurrentIndex(0);
-    }
     lblCost->ShowCost(QStringLiteral("0"));
     for (int index = 0; index < kClickCount; ++index) {
         for (StatRow row : kStatRows) {
-            DialCellEdit* cell = Row(row)[static_cast<std::size_t>(index)];
+            DialCellEdit* cell = Cell(row, index);
             // Setting the same text again would only cost time (it is most cells at start-up).
             if (cell->text() != QLatin1String("0")) cell->setText(QStringLiteral("0"));
-            cell->setCodeText("0");
-            cell->setColours(Qt::white, Qt::black);
-            cell->setBold(false);
-            if (!cell->accessibleDescription().isEmpty()) cell->setAccessibleDescription({});
+            ShowAbilityMark(row, index, 0);
         }
     }
     resetting_ = false;
 }
 
 void frmFigCalc::ApplyAbilityColours(int statNumber, int cellIndex, int code) {
-    CellColours colours;
-    if (cellIndex < 0 || cellIndex >= kClickCount || !AbilityColours(statNumber, code, colours)) {
+    if (statNumber < 0 || statNumber >= kStatRowCount || cellIndex < 0 ||
+        cellIndex >= kClickCount) {
         return;
     }
-    Row(static_cast<StatRow>(statNumber))[static_cast<std::size_t>(cellIndex)]->setColours(
-        colours.back, colours.fore);
+    const auto row = static_cast<StatRow>(statNumber);
+    if (const std::optional<CellColours> colours = AbilityColours(row, code)) {
+        Cell(row, cellIndex)->setColours(colours->back, colours->fore);
+    }
 }
 
 void frmFigCalc::ShowCentred() {
@@ -416,30 +403,19 @@ void frmFigCalc::ShowCentred() {
     show();
 }
 
-// Each stat row's cells and list, in stat-number order.
-const std::array<DialRow frmFigCalc::*, kStatRowCount> frmFigCalc::kDialRows = {
-    &frmFigCalc::txtSpeed, &frmFigCalc::txtAttack, &frmFigCalc::txtDefense, &frmFigCalc::txtDamage};
-const std::array<AbilityList * frmFigCalc::*, kStatRowCount> frmFigCalc::kAbilityLists = {
-    &frmFigCalc::cboSpeedSA, &frmFigCalc::cboAttackSA, &frmFigCalc::cboDefenseSA,
-    &frmFigCalc::cboDamageSA};
-
-DialRow& frmFigCalc::Row(StatRow row) {
-    return this->*kDialRows[static_cast<std::size_t>(row)];
-}
-
-const DialRow& frmFigCalc::Row(StatRow row) const {
-    return this->*kDialRows[static_cast<std::size_t>(row)];
+DialCellEdit* frmFigCalc::Cell(StatRow row, int cellIndex) const {
+    return dialRows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(cellIndex)];
 }
 
 AbilityList* frmFigCalc::AbilityListOf(StatRow row) const {
-    return this->*kAbilityLists[static_cast<std::size_t>(row)];
+    return abilityLists_[static_cast<std::size_t>(row)];
 }
 
 void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {
     AbilityList* list = AbilityListOf(row);
     // The target first: selecting a position below marks the target cell at once.
     list->setTargetCell(cellIndex);
-    DialCellEdit* cell = Row(row)[static_cast<std::size_t>(cellIndex)];
+    DialCellEdit* cell = Cell(row, cellIndex);
     for (StatRow other : kStatRows) {
         if (other != row) {
             DisarmAbilityList(other);
@@ -468,13 +444,19 @@ bool frmFigCalc::IsArmedFor(StatRow row, int cellIndex) const {
 
 void frmFigCalc::MarkAbility(StatRow row, int position) {
     if (position < 0) return;  // only while the lists are first filled
-    const int target = AbilityListOf(row)->targetCell();
-    DialCellEdit* cell = Row(row)[static_cast<std::size_t>(target)];
-    cell->setCodeText(std::to_string(position));
-    cell->setBold(position > 0);
-    cell->setAccessibleDescription(position > 0 ? AbilityName(row, position) : QString());
-    ApplyAbilityColours(static_cast<int>(row), target, position);
+    ShowAbilityMark(row, AbilityListOf(row)->targetCell(), position);
     RecomputeCost();
+}
+
+void frmFigCalc::ShowAbilityMark(StatRow row, int cellIndex, int code) {
+    DialCellEdit* cell = Cell(row, cellIndex);
+    cell->setCodeText(std::to_string(code));
+    cell->setBold(code > 0);
+    // A screen reader hears of a new description only when there is one: the reset would
+    // otherwise announce 48 unchanged cells.
+    const QString description = code > 0 ? AbilityName(row, code) : QString();
+    if (cell->accessibleDescription() != description) cell->setAccessibleDescription(description);
+    ApplyAbilityColours(static_cast<int>(row), cellIndex, code);
 }
 
 void frmFigCalc::LeaveCell(DialCellEdit* cell) {

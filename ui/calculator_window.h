@@ -68,38 +68,29 @@ class frmFigCalc : public QWidget {
 
     std::array<int, kFigureOptionCount> CurrentOptions() const;
 
-    DialRow& Row(StatRow row);
-    const DialRow& Row(StatRow row) const;
+    DialCellEdit* Cell(StatRow row, int cellIndex) const;
     AbilityList* AbilityListOf(StatRow row) const;
 
     void ArmAbilityList(StatRow row, int cellIndex);
     void DisarmAbilityList(StatRow row);
     bool IsArmedFor(StatRow row, int cellIndex) const;
     void MarkAbility(StatRow row, int position);
+    // Shows ability `code` on a cell: its code text, bold face, colours and the ability's name
+    // for a screen reader.
+    void ShowAbilityMark(StatRow row, int cellIndex, int code);
     void LeaveCell(DialCellEdit* cell);
 
-    QComboBox* cboFaction = nullptr;
-    QComboBox* cboRange = nullptr;
-    QComboBox* cboCavalry = nullptr;
-    QComboBox* cboArrows = nullptr;
-    QComboBox* cboArc = nullptr;
-    DialRow txtSpeed{};
-    DialRow txtAttack{};
-    DialRow txtDefense{};
-    DialRow txtDamage{};
-    AbilityList* cboSpeedSA = nullptr;
-    AbilityList* cboAttackSA = nullptr;
-    AbilityList* cboDefenseSA = nullptr;
-    AbilityList* cboDamageSA = nullptr;
+    // Indexed by FigureOption.
+    std::array<QComboBox*, kFigureOptionCount> optionLists_{};
+    // Indexed by StatRow: the row's cells (txtSpeed...) and its list (cboSpeedSA...).
+    std::array<DialRow, kStatRowCount> dialRows_{};
+    std::array<AbilityList*, kStatRowCount> abilityLists_{};
     CostLabel* lblCost = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdAbout = nullptr;
     AboutPanel* picAbout = nullptr;
     QWidget* costBox_ = nullptr;  // Shape1, the yellow box of the cost display
     BreakdownView* breakdown_ = nullptr;
-
-    static const std::array<DialRow frmFigCalc::*, kStatRowCount> kDialRows;
-    static const std::array<AbilityList * frmFigCalc::*, kStatRowCount> kAbilityLists;
 
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;

@@ -92,21 +92,49 @@ std::span<const Placement> AboutPanelLayout() {
     return kAboutPanel;
 }
 
-void ApplyLayout(QWidget* parent, std::span<const Placement> layout) {
+namespace {
+
+// Calls `visit(widget, placement, index, name)` for every control the layout names, with a null
+// widget for a name that `parent` has no child of.
+template <typename Visit>
+void ForEachControl(const QWidget* parent, std::span<const Placement> layout, Visit visit) {
     for (const Placement& placement : layout) {
-        if (placement.count == 1) {
-            if (auto* widget = parent->findChild<QWidget*>(QLatin1String(placement.name),
-                                                           Qt::FindDirectChildrenOnly)) {
-                Place(widget, placement, 0);
-            }
-            continue;
-        }
         for (int index = 0; index < placement.count; ++index) {
-            const QString name = ArrayElementName(placement.name, index);
-            if (auto* widget = parent->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
+            const QString name = placement.count == 1 ? QLatin1String(placement.name)
+                                                      : ArrayElementName(placement.name, index);
+            visit(parent->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly), placement, index,
+                  name);
+        }
+    }
+}
+
+}  // namespace
+
+QStringList MissingLayoutNames(const QWidget* parent, std::span<const Placement> layout) {
+    QStringList missing;
+    ForEachControl(parent, layout,
+                   [&missing](QWidget* widget, const Placement&, int, const QString& name) {
+                       if (widget == nullptr) missing.append(name);
+                   });
+    return missing;
+}
+
+void ApplyLayout(QWidget* parent, std::span<const Placement> layout) {
+    // A name without its widget is a slip in the table or in the widget's creation; left
+    // unplaced, the widget would sit unseen in the top-left corner.
+    QStringList missing;
+    ForEachControl(
+        parent, layout,
+        [&missing](QWidget* widget, const Placement& placement, int index, const QString& name) {
+            if (widget == nullptr) {
+                missing.append(name);
+            } else {
                 Place(widget, placement, index);
             }
-        }
+        });
+    if (!missing.isEmpty()) {
+        qFatal("The layout of %s names controls it does not have: %s",
+               qUtf8Printable(parent->objectName()), qUtf8Printable(missing.join(u", ")));
     }
 }
 

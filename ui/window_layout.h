@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <span>
 
 class QWidget;
@@ -44,8 +45,12 @@ QString ArrayElementName(const char* name, int index);
 std::span<const Placement> MainWindowLayout();
 std::span<const Placement> AboutPanelLayout();
 
-// Places (and captions) every control of `layout` found among the children of `parent`, and
-// sizes the labels marked so to their text; their fonts must be set first.
+// The names in `layout` that no direct child of `parent` bears ("txtSpeed(3)" for an element).
+QStringList MissingLayoutNames(const QWidget* parent, std::span<const Placement> layout);
+
+// Places (and captions) every control of `layout` among the children of `parent`, and sizes
+// the labels marked so to their text; their fonts must be set first. A name in the layout that
+// no child bears stops the program: the table and the widgets have drifted apart.
 void ApplyLayout(QWidget* parent, std::span<const Placement> layout);
 
 }  // namespace figcalc::ui

@@ -10,6 +10,7 @@
 
 #include "figure_builder.h"
 #include "figure_cost.h"
+#include "record_reads.h"
 
 namespace figcalc {
 namespace {
@@ -31,7 +32,7 @@ TEST(FigureReading, WeightedCountsAgreeWithTheRecord) {
         for (StatRow row : kStatRows) {
             for (int code = 1; code <= kHighestAbilityCode; ++code) {
                 EXPECT_EQ(reading.WeightedAbilityCount(row, code),
-                          WeightedAbilityCount(figure, row, code));
+                          testing_support::WeightedAbilityCount(figure, row, code));
             }
         }
     }

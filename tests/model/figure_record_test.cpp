@@ -5,8 +5,14 @@
 #include <initializer_list>
 #include <string>
 
+#include "record_reads.h"
+
 namespace figcalc {
 namespace {
+
+using testing_support::CellValue;
+using testing_support::OptionPosition;
+using testing_support::WeightedAbilityCount;
 
 FigureRecord WithCodes(StatRow row, std::initializer_list<int> clicks, const std::string& code) {
     FigureRecord figure = StartFigure();

@@ -6,6 +6,7 @@
 
 #include "catalogues.h"
 #include "window_driver.h"
+#include "window_layout.h"
 
 using figcalc::ui::DialCellEdit;
 using figcalc::ui::testing_support::WindowDriver;
@@ -70,6 +71,26 @@ class CalculatorWindowTest : public QObject {
         QCOMPARE(driver.Find<QWidget>(QStringLiteral("txtDamage(11)"))->geometry(),
                  QRect(324, 156, 21, 21));
         QCOMPARE(driver.Find<QWidget>(QStringLiteral("lblCost"))->x(), 384);
+    }
+
+    // Every name in the layout tables has its widget, and a name without one is reported (the
+    // layout then stops the program rather than leave a control unplaced).
+    void everyPlacedNameHasItsWidget() {
+        WindowDriver driver;
+        QCOMPARE(figcalc::ui::MissingLayoutNames(&driver.window(), figcalc::ui::MainWindowLayout()),
+                 QStringList());
+        const QWidget* panel = driver.Find<QWidget>(QStringLiteral("picAbout"));
+        QCOMPARE(figcalc::ui::MissingLayoutNames(panel, figcalc::ui::AboutPanelLayout()),
+                 QStringList());
+
+        const figcalc::ui::Placement slips[] = {
+            {"cmdReset", 0, 0, 10, 10},
+            {"cmdClear", 0, 0, 10, 10},
+            {"txtSpeed", 0, 0, 10, 10, nullptr, 13, 360},  // one beyond the last click
+            {"lblWeb", 0, 0, 10, 10},                      // the panel's, not the window's own
+        };
+        QCOMPARE(figcalc::ui::MissingLayoutNames(&driver.window(), slips),
+                 QStringList({"cmdClear", "txtSpeed(12)", "lblWeb"}));
     }
 
     // -reverse makes the application right to left; the window's layout stays as drawn.

@@ -370,14 +370,17 @@ class SessionPlayer {
             for (int index = 0; index < 12; ++index) {
                 const DialCellEdit* cell = driver_->Cell(kRows[row], index);
                 const std::optional<double> code = figcalc::ReadNumber(cell->codeText());
-                figcalc::ui::CellColours colours;
-                if (!code || !figcalc::ui::AbilityColours(row, static_cast<int>(*code), colours)) {
+                const std::optional<figcalc::ui::CellColours> colours =
+                    code ? figcalc::ui::AbilityColours(static_cast<figcalc::StatRow>(row),
+                                                       static_cast<int>(*code))
+                         : std::nullopt;
+                if (!colours) {
                     return QStringLiteral("%1 holds the code text '%2'")
                         .arg(cell->objectName())
                         .arg(cell->codeText().c_str());
                 }
-                if (cell->palette().color(QPalette::Base) != colours.back ||
-                    cell->palette().color(QPalette::Text) != colours.fore ||
+                if (cell->palette().color(QPalette::Base) != colours->back ||
+                    cell->palette().color(QPalette::Text) != colours->fore ||
                     cell->isBold() != (*code > 0)) {
                     return QStringLiteral("%1 does not show its code %2")
                         .arg(cell->objectName())
