@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,25 @@ struct Event {
         return {};
     }
 };
+
+// Which typed keys and input-method commits may change a cell, stated here rather than asked
+// of the cell, so that a fault in its filter fails the session: ASCII digits, and the desktop's
+// keys that edit a text (cut, paste, undo, redo, delete a word). Any other typed character,
+// control characters included, leaves the cell as it was.
+bool OnlyAsciiDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool TypedKeyMayChangeCell(const Event& event) {
+    if (event.text.size() == 1 && OnlyAsciiDigits(event.text)) return true;
+    const QKeySequence pressed(QKeyCombination(event.modifiers, static_cast<Qt::Key>(event.a)));
+    for (QKeySequence::StandardKey editing :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
+        if (QKeySequence::keyBindings(editing).contains(pressed)) return true;
+    }
+    return false;
+}
 
 Event Make(Kind kind, int a = 0, int b = 0, QString text = {},
            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -319,7 +339,7 @@ class SessionPlayer {
         }
 
         if (event.kind == Kind::Commit && cellBefore != nullptr && !popupOpen &&
-            DialCellEdit::RefusesTypedText(event.text) && cellBefore->text() != textBefore) {
+            !OnlyAsciiDigits(event.text) && cellBefore->text() != textBefore) {
             return QStringLiteral("a committed non-digit changed %1").arg(cellBefore->objectName());
         }
         if (wheeled != nullptr && wheeled != focusBefore && !popupOpen &&
@@ -334,14 +354,9 @@ class SessionPlayer {
             return QStringLiteral("%1 changed over a window switch").arg(cellBefore->objectName());
         }
         if (event.kind == Kind::Type && cellBefore != nullptr && !popupOpen) {
-            const bool digit =
-                event.text.size() == 1 && event.text[0].isDigit() && event.text[0].unicode() < 128;
             const bool refilled = textBefore.isEmpty() && cellBefore->text() == "0" &&
                                   driver_->Focused() != cellBefore;
-            // Ctrl+V, Ctrl+X, Ctrl+Z and the like edit the text as they do everywhere.
-            const QKeyEvent typed(QEvent::KeyPress, event.a, event.modifiers, event.text);
-            const bool editing = DialCellEdit::IsEditingKey(typed);
-            if (!digit && !editing && cellBefore->text() != textBefore && !refilled) {
+            if (!TypedKeyMayChangeCell(event) && cellBefore->text() != textBefore && !refilled) {
                 return QStringLiteral("a typed non-digit changed %1 from '%2' to '%3'")
                     .arg(cellBefore->objectName(), textBefore.left(20),
                          cellBefore->text().left(20));
