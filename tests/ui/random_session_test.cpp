@@ -5,10 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTest>
-#include <QWheelEvent>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -27,9 +25,8 @@ using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
 
-const char* const kRows[] = {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"};
-const char* const kLists[] = {"cboFaction", "cboRange",    "cboCavalry",   "cboArrows",  "cboArc",
-                              "cboSpeedSA", "cboAttackSA", "cboDefenseSA", "cboDamageSA"};
+using figcalc::ui::testing_support::kLists;
+using figcalc::ui::testing_support::kRows;
 const char* const kPanelParts[] = {"picAbout",     "shpBoarder",   "imgIcon",
                                    "lblName",      "lblVersion",   "Shape2",
                                    "lblQuillmoss", "imgEmbervale", "lblWeb"};
@@ -305,27 +302,18 @@ class SessionPlayer {
                                                                 : QStringLiteral("cmdAbout")));
                 break;
             case Kind::Commit: {
-                QInputMethodEvent commit;
-                commit.setCommitString(event.text);
-                QApplication::sendEvent(KeyTarget(), &commit);
+                figcalc::ui::testing_support::Commit(KeyTarget(), event.text);
                 break;
             }
             case Kind::Wheel: {
                 if (popupOpen) break;
-                const QPointF centre = QRectF(wheeled->rect()).center();
-                QWheelEvent wheel(centre, wheeled->mapToGlobal(centre), QPoint(),
-                                  QPoint(0, event.b ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QApplication::sendEvent(wheeled, &wheel);
+                figcalc::ui::testing_support::TurnWheel(wheeled, event.b == 0);
                 break;
             }
             case Kind::SwitchWindow:
                 if (popupOpen) break;
-                otherProgram_.show();
-                otherProgram_.activateWindow();
-                if (!QTest::qWaitForWindowActive(&otherProgram_)) return "no other window";
-                driver_->window().activateWindow();
-                if (!QTest::qWaitForWindowActive(&driver_->window())) return "no window return";
+                if (!otherProgram_.TakeActivation()) return "no other window";
+                if (!driver_->TakeBackActivation()) return "no window return";
                 break;
             case Kind::PressPanel: {
                 QWidget* part = driver_->Find<QWidget>(QLatin1String(kPanelParts[event.a]));
@@ -440,7 +428,7 @@ class SessionPlayer {
 
     WindowDriver* driver_ = nullptr;
     // Another program's window, which takes the activation for a moment.
-    QWidget otherProgram_;
+    figcalc::ui::testing_support::OtherProgram otherProgram_;
     Reach reach_;
 };
 
