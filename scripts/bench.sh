@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${TEST_PACKAGES[@]}" hyperfine xvfb
+ensure_packages "${BENCH_PACKAGES[@]}"
 out=build/release
 bench=$out/bench
 
@@ -77,10 +77,9 @@ startup() {
 
 echo "== start-up to the first painted window"
 QT_QPA_PLATFORM=offscreen startup offscreen
-# The X11 platform that users have, on a virtual X server of its own.
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
-DISPLAY=$display QT_QPA_PLATFORM=xcb startup xcb
+# The X11 platform that users have, on a virtual X server of its own: xvfb-run picks a free
+# display and starts the runs once the server answers.
+# The function goes along as text: xvfb-run, a POSIX shell script, does not pass on the
+# functions that bash exports.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb out="$out" \
+    bench="$bench" bash -c "set -euo pipefail; $(declare -f startup); startup xcb"

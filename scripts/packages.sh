@@ -11,6 +11,10 @@ PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland
 # builds the fuzzers.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
     appstream dpkg-dev lintian man-db clang-14 libclang-rt-14-dev)
+# To run the benchmarks, on top of the tests'.
+# hyperfine times the start-ups; xvfb-run (with xauth) gives them a real X server of their own;
+# python3 sums up the window benchmarks.
+BENCH_PACKAGES=("${TEST_PACKAGES[@]}" hyperfine xvfb xauth python3)
 
 # Installs the named packages that are missing: with apt-get when run as root, otherwise it
 # prints the one apt-get line to run and stops.

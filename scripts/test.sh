@@ -19,9 +19,11 @@ ctest --preset engine-native -j "$jobs"
 echo "== release build"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-# The Debian package's contents are worth seeing in every run, not only when it fails.
+ctest --preset release -j "$jobs" -E '^debian_package$'
+# The Debian package's check, once: its contents are worth seeing in every run, not only when
+# it fails. The pipe would hide a failure but for pipefail.
 ctest --preset release -R '^debian_package$' --verbose | sed -n 's/^[0-9]*: //p'
-ctest --preset release -j "$jobs"
+
 
 echo "== sanitizer build"
 cmake --preset sanitize >/dev/null

@@ -13,9 +13,9 @@ using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
 
-const char* const kRows[] = {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"};
-const char* const kAbilityLists[] = {"cboSpeedSA", "cboAttackSA", "cboDefenseSA", "cboDamageSA"};
-const char* const kOptionLists[] = {"cboFaction", "cboRange", "cboCavalry", "cboArrows", "cboArc"};
+using figcalc::ui::testing_support::kAbilityLists;
+using figcalc::ui::testing_support::kOptionLists;
+using figcalc::ui::testing_support::kRows;
 
 QColor Back(const DialCellEdit* cell) {
     return cell->palette().color(QPalette::Base);

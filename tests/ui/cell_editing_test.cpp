@@ -5,9 +5,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <limits>
@@ -316,8 +318,12 @@ class CellEditingTest : public QObject {
         prepare(cell.edit);
         const QImage actual = Drawn(cell.edit);
         if (actual != expected) {
-            expected.save(QStringLiteral("/tmp/expected.png"));
-            actual.save(QStringLiteral("/tmp/actual.png"));
+            // Kept for a person to compare, in a folder of this run's own.
+            QTemporaryDir pictures(QDir::tempPath() + QStringLiteral("/cell-drawing-XXXXXX"));
+            pictures.setAutoRemove(false);
+            expected.save(pictures.filePath(QStringLiteral("expected.png")));
+            actual.save(pictures.filePath(QStringLiteral("actual.png")));
+            qInfo("The line edit's and the cell's drawings are in %s", qPrintable(pictures.path()));
         }
         QCOMPARE(actual, expected);
     }

@@ -3,12 +3,10 @@
 // click that reaches an inactive window, the mouse wheel, tooltips. Also the cost display when
 // the cost is too long for its place.
 #include <QAccessible>
-#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
-#include <QWheelEvent>
 
 #include "ability_list.h"
 #include "cost_label.h"
@@ -16,44 +14,12 @@
 
 using figcalc::ui::CostLabel;
 using figcalc::ui::DialCellEdit;
+using figcalc::ui::testing_support::Commit;
+using figcalc::ui::testing_support::OtherProgram;
+using figcalc::ui::testing_support::TurnWheel;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
-
-void Commit(QWidget* target, const QString& committed, const QString& preedit = QString()) {
-    QInputMethodEvent event(preedit, {});
-    event.setCommitString(committed);
-    QApplication::sendEvent(target, &event);
-}
-
-// One notch of the wheel, turned towards the user (to the next entry of a list).
-void TurnWheel(QWidget* target) {
-    const QPointF centre = QRectF(target->rect()).center();
-    QWheelEvent event(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-}
-
-// Another program's window takes the activation, as a click on it would under a window manager.
-class OtherProgram {
-  public:
-    OtherProgram() {
-        window_.resize(100, 100);
-        window_.show();
-    }
-    void TakeActivation() {
-        window_.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window_));
-    }
-
-  private:
-    QWidget window_;
-};
-
-void GiveActivationBack(WindowDriver& driver) {
-    driver.window().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
-}
 
 bool ToolTipShows(QWidget* widget, QString* shown) {
     QHelpEvent event(QEvent::ToolTip, widget->rect().center(),
@@ -122,8 +88,8 @@ class DesktopEventsTest : public QObject {
         WindowDriver driver;
         driver.Enter("txtDefense", 4, "1");
         DialCellEdit* cell = driver.Cell("txtDefense", 4);
-        other.TakeActivation();
-        GiveActivationBack(driver);
+        QVERIFY(other.TakeActivation());
+        QVERIFY(driver.TakeBackActivation());
         driver.Type("2");
         QCOMPARE(cell->text(), QStringLiteral("12"));
 
@@ -136,8 +102,8 @@ class DesktopEventsTest : public QObject {
         driver.Press(Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(cell->selectedText(), QStringLiteral("2"));
         auto* list = driver.List("cboDefenseSA");
-        other.TakeActivation();
-        GiveActivationBack(driver);
+        QVERIFY(other.TakeActivation());
+        QVERIFY(driver.TakeBackActivation());
         QCOMPARE(driver.Focused(), cell);
         QCOMPARE(cell->selectedText(), QStringLiteral("2"));
         QCOMPARE(cell->cursorPosition(), 1);
@@ -154,11 +120,11 @@ class DesktopEventsTest : public QObject {
         OtherProgram other;
         WindowDriver driver;
         driver.Enter("txtSpeed", 0, "4");
-        other.TakeActivation();
+        QVERIFY(other.TakeActivation());
         DialCellEdit* cell = driver.Cell("txtDamage", 5);
         cell->setText(QStringLiteral("31"));
         QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        GiveActivationBack(driver);
+        QVERIFY(driver.TakeBackActivation());
         QCOMPARE(driver.Focused(), cell);
         QVERIFY(driver.List("cboDamageSA")->isEnabled());
         QVERIFY(!driver.List("cboSpeedSA")->isEnabled());

@@ -5,10 +5,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTest>
-#include <QWheelEvent>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -26,9 +25,8 @@ using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
 
-const char* const kRows[] = {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"};
-const char* const kLists[] = {"cboFaction", "cboRange",    "cboCavalry",   "cboArrows",  "cboArc",
-                              "cboSpeedSA", "cboAttackSA", "cboDefenseSA", "cboDamageSA"};
+using figcalc::ui::testing_support::kLists;
+using figcalc::ui::testing_support::kRows;
 const char* const kPanelParts[] = {"picAbout",     "shpBoarder",   "imgIcon",
                                    "lblName",      "lblVersion",   "Shape2",
                                    "lblQuillmoss", "imgEmbervale", "lblWeb"};
@@ -92,6 +90,25 @@ struct Event {
         return {};
     }
 };
+
+// Which typed keys and input-method commits may change a cell, stated here rather than asked
+// of the cell, so that a fault in its filter fails the session: ASCII digits, and the desktop's
+// keys that edit a text (cut, paste, undo, redo, delete a word). Any other typed character,
+// control characters included, leaves the cell as it was.
+bool OnlyAsciiDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool TypedKeyMayChangeCell(const Event& event) {
+    if (event.text.size() == 1 && OnlyAsciiDigits(event.text)) return true;
+    const QKeySequence pressed(QKeyCombination(event.modifiers, static_cast<Qt::Key>(event.a)));
+    for (QKeySequence::StandardKey editing :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
+        if (QKeySequence::keyBindings(editing).contains(pressed)) return true;
+    }
+    return false;
+}
 
 Event Make(Kind kind, int a = 0, int b = 0, QString text = {},
            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -285,27 +302,18 @@ class SessionPlayer {
                                                                 : QStringLiteral("cmdAbout")));
                 break;
             case Kind::Commit: {
-                QInputMethodEvent commit;
-                commit.setCommitString(event.text);
-                QApplication::sendEvent(KeyTarget(), &commit);
+                figcalc::ui::testing_support::Commit(KeyTarget(), event.text);
                 break;
             }
             case Kind::Wheel: {
                 if (popupOpen) break;
-                const QPointF centre = QRectF(wheeled->rect()).center();
-                QWheelEvent wheel(centre, wheeled->mapToGlobal(centre), QPoint(),
-                                  QPoint(0, event.b ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QApplication::sendEvent(wheeled, &wheel);
+                figcalc::ui::testing_support::TurnWheel(wheeled, event.b == 0);
                 break;
             }
             case Kind::SwitchWindow:
                 if (popupOpen) break;
-                otherProgram_.show();
-                otherProgram_.activateWindow();
-                if (!QTest::qWaitForWindowActive(&otherProgram_)) return "no other window";
-                driver_->window().activateWindow();
-                if (!QTest::qWaitForWindowActive(&driver_->window())) return "no window return";
+                if (!otherProgram_.TakeActivation()) return "no other window";
+                if (!driver_->TakeBackActivation()) return "no window return";
                 break;
             case Kind::PressPanel: {
                 QWidget* part = driver_->Find<QWidget>(QLatin1String(kPanelParts[event.a]));
@@ -319,7 +327,7 @@ class SessionPlayer {
         }
 
         if (event.kind == Kind::Commit && cellBefore != nullptr && !popupOpen &&
-            DialCellEdit::RefusesTypedText(event.text) && cellBefore->text() != textBefore) {
+            !OnlyAsciiDigits(event.text) && cellBefore->text() != textBefore) {
             return QStringLiteral("a committed non-digit changed %1").arg(cellBefore->objectName());
         }
         if (wheeled != nullptr && wheeled != focusBefore && !popupOpen &&
@@ -334,14 +342,9 @@ class SessionPlayer {
             return QStringLiteral("%1 changed over a window switch").arg(cellBefore->objectName());
         }
         if (event.kind == Kind::Type && cellBefore != nullptr && !popupOpen) {
-            const bool digit =
-                event.text.size() == 1 && event.text[0].isDigit() && event.text[0].unicode() < 128;
             const bool refilled = textBefore.isEmpty() && cellBefore->text() == "0" &&
                                   driver_->Focused() != cellBefore;
-            // Ctrl+V, Ctrl+X, Ctrl+Z and the like edit the text as they do everywhere.
-            const QKeyEvent typed(QEvent::KeyPress, event.a, event.modifiers, event.text);
-            const bool editing = DialCellEdit::IsEditingKey(typed);
-            if (!digit && !editing && cellBefore->text() != textBefore && !refilled) {
+            if (!TypedKeyMayChangeCell(event) && cellBefore->text() != textBefore && !refilled) {
                 return QStringLiteral("a typed non-digit changed %1 from '%2' to '%3'")
                     .arg(cellBefore->objectName(), textBefore.left(20),
                          cellBefore->text().left(20));
@@ -425,7 +428,7 @@ class SessionPlayer {
 
     WindowDriver* driver_ = nullptr;
     // Another program's window, which takes the activation for a moment.
-    QWidget otherProgram_;
+    figcalc::ui::testing_support::OtherProgram otherProgram_;
     Reach reach_;
 };
 

@@ -15,6 +15,7 @@ class ScaledScreenTest : public QObject {
     void theLinkPointerIsSharpAt200Percent() {
         WindowDriver driver;
         if (driver.window().devicePixelRatioF() != 2) QSKIP("needs QT_SCALE_FACTOR=2");
+        ++casesRun_;
         driver.Click(driver.Find<QPushButton>("cmdAbout"));
         const QCursor pointer = driver.Find<QLabel>("lblWeb")->cursor();
         QCOMPARE(pointer.pixmap().size(), QSize(64, 64));
@@ -28,12 +29,26 @@ class ScaledScreenTest : public QObject {
         const QRect available = driver.window().screen()->availableGeometry();
         if (available.width() >= driver.window().width())
             QSKIP("needs a screen narrower than the window");
+        ++casesRun_;
         const QRect frame = driver.window().frameGeometry();
         QCOMPARE(frame.left(), available.left());
         QVERIFY(frame.top() >= available.top());
         // Where it fits, it is still centred: here its height.
         QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
     }
+
+    // A run in which every case skipped has checked nothing; the build's test list reads this
+    // line and reports the run as skipped rather than passed.
+    void cleanupTestCase() {
+        if (casesRun_ == 0) {
+            qInfo("No case could run on this screen (%s, device pixel ratio %g)",
+                  qPrintable(QGuiApplication::platformName()),
+                  QGuiApplication::primaryScreen()->devicePixelRatio());
+        }
+    }
+
+  private:
+    int casesRun_ = 0;
 };
 
 QTEST_MAIN(ScaledScreenTest)

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 #include "calculator_window.h"
@@ -14,6 +16,50 @@
 #include "figure_cost.h"
 
 namespace figcalc::ui::testing_support {
+
+// The window's widget names, in the window's order (and its tab order).
+inline constexpr const char* kRows[] = {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"};
+inline constexpr const char* kOptionLists[] = {"cboFaction", "cboRange", "cboCavalry", "cboArrows",
+                                               "cboArc"};
+inline constexpr const char* kAbilityLists[] = {"cboSpeedSA", "cboAttackSA", "cboDefenseSA",
+                                                "cboDamageSA"};
+// The option lists, then the ability lists.
+inline constexpr const char* kLists[] = {"cboFaction",  "cboRange",     "cboCavalry",
+                                         "cboArrows",   "cboArc",       "cboSpeedSA",
+                                         "cboAttackSA", "cboDefenseSA", "cboDamageSA"};
+
+// What an input method sends: `committed` goes into the text, `preedit` waits for more keys.
+inline void Commit(QWidget* target, const QString& committed, const QString& preedit = QString()) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(committed);
+    QApplication::sendEvent(target, &event);
+}
+
+// One notch of the wheel over `target`: towards the user (to the next entry of a list) or away.
+inline void TurnWheel(QWidget* target, bool towardsUser = true) {
+    const QPointF centre = QRectF(target->rect()).center();
+    QWheelEvent event(centre, target->mapToGlobal(centre), QPoint(),
+                      QPoint(0, towardsUser ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// Another program's window, which takes the activation as a click on it would under a window
+// manager.
+class OtherProgram {
+  public:
+    OtherProgram() {
+        window_.resize(100, 100);
+        window_.show();
+    }
+    [[nodiscard]] bool TakeActivation() {
+        window_.activateWindow();
+        return QTest::qWaitForWindowActive(&window_);
+    }
+
+  private:
+    QWidget window_;
+};
 
 class WindowDriver {
   public:
@@ -24,6 +70,12 @@ class WindowDriver {
     }
 
     frmFigCalc& window() { return *window_; }
+
+    // The window is active again, as after the user comes back to it from another program.
+    [[nodiscard]] bool TakeBackActivation() {
+        window_->activateWindow();
+        return QTest::qWaitForWindowActive(window_.get());
+    }
 
     template <typename Widget = QWidget>
     Widget* Find(const QString& name) const {
