@@ -479,8 +479,8 @@ class LineReader {
                 return true;
             }
         }
-        what = field->Shown() + " is not a " + std::string(line_.name) +
-               " entry; expected one of: " + Joined(entries);
+        what = field->Shown() + " is not in the " + std::string(line_.name) +
+               " list; expected one of: " + Joined(entries);
         return false;
     }
 
@@ -548,8 +548,8 @@ class LineReader {
                 }
             }
         }
-        what = field->Shown() + " is not a " + std::string(StatRowName(row)) +
-               " ability; expected one of: " + Joined(names) + " (or its code, 0 to " +
+        what = field->Shown() + " is not in the " + std::string(StatRowName(row)) +
+               " ability list; expected one of: " + Joined(names) + " (or its code, 0 to " +
                std::to_string(names.size() - 1) + ")";
         return false;
     }
