@@ -18,7 +18,6 @@ using namespace std::string_view_literals;
 constexpr std::string_view kHeader = "Talonreach figure"sv;
 constexpr std::string_view kClickName = "Click"sv;
 constexpr std::string_view kCostName = "Figure Cost"sv;
-constexpr std::string_view kAbilitySuffix = " ability"sv;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"sv;
 
 // What a line of a figure text carries, by its first field.
@@ -697,19 +696,24 @@ std::optional<FigureTextEntry> FigureTextReader::Next() {
 
 std::variant<FigureRecord, FigureTextError> ReadFigureText(std::string_view text,
                                                            FigureTextLimits limits) {
+    static constexpr std::string_view kNoFigure =
+        "no figure here; expected a figure text, starting with a \"Talonreach figure\" line";
+    static constexpr std::string_view kSecondFigure =
+        "a second figure starts here; expected one figure only";
     FigureTextReader reader(text, limits);
     std::optional<FigureTextEntry> first = reader.Next();
+    std::variant<FigureRecord, FigureTextError> result;
     if (!first) {
-        return FigureTextError{1, 0,
-                               "no figure here; expected a figure text, starting with a \"" +
-                                   std::string(kHeader) + "\" line"};
+        result.emplace<FigureTextError>(FigureTextError{1, 0, std::string(kNoFigure)});
+    } else if (first->Error()) {
+        result = std::move(first->result);
+    } else if (const std::optional<FigureTextEntry> second = reader.Next()) {
+        result.emplace<FigureTextError>(
+            FigureTextError{second->firstLine, 0, std::string(kSecondFigure)});
+    } else {
+        result = std::move(first->result);
     }
-    if (first->Error()) return *first->Error();
-    if (const std::optional<FigureTextEntry> second = reader.Next()) {
-        return FigureTextError{second->firstLine, 0,
-                               "a second figure starts here; expected one figure only"};
-    }
-    return std::move(first->result);
+    return result;
 }
 
 }  // namespace figcalc
