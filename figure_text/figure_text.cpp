@@ -310,7 +310,10 @@ struct FigureTextReader::Field {
                 return;
             }
             text.append(content.substr(start, quote + 1 - start));
-            start = quote + 2;  // past the quote that doubles it
+            // Past the quote that doubles it; a part of the field cut short for a message may
+            // end between the two.
+            start = quote + 2;
+            if (start >= content.size()) return;
         }
     }
 

@@ -237,6 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "...\" is not in the Speed ability list; expected one of: None, Aquatic, Bound, "
                 "Charge, Flight, Force March, Magic Levetation, Nimble, Quickness, Ram, "
                 "Stealth (or its code, 0 to 10)"},
+        ErrorCase{"a long unknown name cut short between two doubled quotes",
+                  "Arc\t\"" + std::string(79, 'x') + "\"\"" + std::string(30, 'x') + "\"\n",
+                  "line 1, field 2: \"" + std::string(40, 'x') +
+                      "...\" is not in the Arc list; expected one of: 90\u00B0, 180\u00B0, "
+                      "270\u00B0"},
         ErrorCase{"fields after the header", "Talonreach figure\tv2\n",
                   "line 1, field 2: \"v2\" is one field too many; expected nothing after the "
                   "line's name"},
