@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calculator_window.h"
+#include "pricing_command.h"
 #include "program_version.h"
 
 namespace {
@@ -16,10 +17,20 @@ constexpr const char* kProgram = "tlr-figcalc";
 
 constexpr const char* kUsage =
     "Usage: tlr-figcalc [OPTION]...\n"
+    "  or:  tlr-figcalc --cost [FILE]...\n"
+    "  or:  tlr-figcalc --breakdown [FILE]...\n"
     "Prices one figure of the tabletop miniatures game Talonreach from its combat dial.\n"
     "\n"
+    "  --cost         print the cost of every figure in the figure texts of the FILEs,\n"
+    "                 one line each, without opening a window\n"
+    "  --breakdown    print where each figure's cost comes from, a term per line\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
+    "\n"
+    "With no FILE, or where FILE is -, the figure texts are read from standard input; with\n"
+    "several files each line starts with the file's name and a tab. A figure that cannot be\n"
+    "read is reported as FILE:LINE: reason and the others are still priced. Exit status: 0\n"
+    "when every figure was priced, 1 when one could not be read, 2 for a wrong command line.\n"
     "\n"
     "The toolkit's own options (-platform, -display, -style and the like) work as Qt\n"
     "defines them, except that the window is never mirrored (-reverse).\n";
@@ -43,11 +54,13 @@ bool Contains(const std::string_view (&names)[N], std::string_view name) {
     return false;
 }
 
-enum class Request { Run, Help, Version };
+enum class Request { Run, Help, Version, Price };
 
 // Reads the arguments before the toolkit starts, so that --help, --version and a mistyped
 // option are answered without a display. Exits with status 2 on an argument it does not know.
 Request ReadArguments(int argc, char* argv[]) {
+    // Pricing reads its own arguments, figure files among them; --help and --version still win.
+    const bool pricing = figcalc::AsksForPricing(argc, argv);
     Request request = Request::Run;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -59,6 +72,7 @@ Request ReadArguments(int argc, char* argv[]) {
             if (request == Request::Run) request = Request::Version;
             continue;
         }
+        if (pricing) continue;
         std::string_view name = argument;
         if (name.starts_with("--"))
             name.remove_prefix(2);
@@ -77,7 +91,7 @@ Request ReadArguments(int argc, char* argv[]) {
                      name.empty() ? "unexpected argument" : "unknown option", argv[i], kProgram);
         std::exit(2);
     }
-    return request;
+    return pricing && request == Request::Run ? Request::Price : request;
 }
 
 // Qt's own message for a missing display is a trace of plugin errors ending in an abort; a
@@ -175,6 +189,8 @@ int main(int argc, char* argv[]) {
             std::printf("%s %s (%s)\n", kProgram, figcalc::ui::kPackageVersion,
                         figcalc::ui::kVersionAndBuild);
             return EXIT_SUCCESS;
+        case Request::Price:  // needs no display
+            return figcalc::RunPricingCommand(argc, argv, kProgram);
         case Request::Run:
             break;
     }

@@ -112,4 +112,11 @@ std::vector<BreakdownRow> BreakdownRows(const CostBreakdown& breakdown,
     return rows;
 }
 
+std::string BreakdownText(const std::vector<BreakdownRow>& rows) {
+    std::string text;
+    for (const auto& [name, value] : rows)
+        text.append(name).append("\t").append(value).append("\n");
+    return text;
+}
+
 }  // namespace figcalc

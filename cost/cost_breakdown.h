@@ -40,4 +40,9 @@ using BreakdownRow = std::pair<std::string, std::string>;
 std::vector<BreakdownRow> BreakdownRows(const CostBreakdown& breakdown,
                                         std::string_view decimalSeparator);
 
+// The rows as plain text, one line each: the name, a tab, the value, a line feed. What Copy
+// Breakdown puts on the clipboard and the command line prints, so a spreadsheet takes it as
+// two columns.
+std::string BreakdownText(const std::vector<BreakdownRow>& rows);
+
 }  // namespace figcalc

@@ -15,6 +15,10 @@ cmake --build --preset release -j "$(nproc)"
 
 echo "== engine"
 "$bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+echo "== figure text"
+"$bench/figure_text_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+echo "== --cost on 10,000 figures"
+bash bench/price_many_figures.sh "$out/app/tlr-figcalc" "$out/price-many-figures"
 echo "== window"
 QT_QPA_PLATFORM=offscreen "$bench/window_bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true \

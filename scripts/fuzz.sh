@@ -10,6 +10,7 @@ fuzzers=build/fuzz/fuzz
 work=build/fuzz/work
 findings=build/fuzz/findings
 mkdir -p "$findings"
+declare -A pids
 
 run() {
     local target=$1
@@ -22,13 +23,12 @@ run() {
         >"$work/$target.log" 2>&1
 }
 
-run reading_rule -max_len=1048576 -dict=fuzz/reading_rule.dict & reading=$!
-run engine -max_len=4096 & engine=$!
+run reading_rule -max_len=1048576 -dict=fuzz/reading_rule.dict & pids[reading_rule]=$!
+run engine -max_len=4096 & pids[engine]=$!
+run figure_text -max_len=65536 -dict=fuzz/figure_text.dict & pids[figure_text]=$!
 status=0
-for target in reading_rule engine; do
-    pid=$reading
-    [ "$target" = engine ] && pid=$engine
-    if wait "$pid"; then
+for target in reading_rule engine figure_text; do
+    if wait "${pids[$target]}"; then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$')
         echo "fuzz $target: $runs executions in $seconds s, no finding"
     else

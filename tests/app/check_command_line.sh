@@ -5,7 +5,8 @@ set -uo pipefail
 program=$1
 status=0
 out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+figures=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$figures"' EXIT
 
 # expect WHAT STATUS STDOUT-LINES STDERR-LINES PATTERN -- COMMAND...: runs the command and checks
 # its exit status, how many lines it wrote to each stream, and a pattern in what it wrote.
@@ -47,4 +48,52 @@ expect "an unknown platform" 1 0 1 'no window system platform named nosuch$' -- 
 expect "a Wayland session without a compositor" 1 0 1 'no Wayland compositor answers on wayland-77' -- \
     "${bare[@]}" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-77 XDG_RUNTIME_DIR="$(mktemp -d)" \
     "$program"
+
+# Pricing figure texts, on files written here, with no display.
+cat >"$figures/veilkin.txt" <<'FIGURE'
+Talonreach figure
+Faction	Veilkin
+Range	8"
+Speed	8	8	7	7	6	6	5
+Attack	10	10	9	9	8
+Defense	17	17	16	16	15
+Damage	3	3	2	2	2
+Speed ability	Charge	Charge	3
+Damage ability	None	Battle Fury
+FIGURE
+printf 'Speed\t5\r\nTalonreach figure\nFaction\tBlue\nTalonreach figure\nAttack\t4\n' \
+    >"$figures/mixed.txt"
+: >"$figures/empty.txt"
+veilkin=$figures/veilkin.txt
+tab=$'\t'
+
+expect "--cost of a file" 0 1 0 '^56\.66$' -- "${bare[@]}" "$program" --cost "$veilkin"
+expect "--cost in a comma locale" 0 1 0 '^56\.66$' -- \
+    "${bare[@]}" LC_ALL=de_DE.UTF-8 "$program" --cost "$veilkin"
+expect "--cost from standard input" 0 1 0 '^56\.66$' -- \
+    sh -c '"$0" --cost <"$1"' "$program" "$veilkin"
+expect "--cost from - among files" 0 2 0 "^\(standard input\)${tab}56\.66$" -- \
+    sh -c '"$0" --cost "$1" - <"$1"' "$program" "$veilkin"
+expect "--cost names the file when there are several" 0 2 0 "^$veilkin${tab}56\.66$" -- \
+    "${bare[@]}" "$program" --cost "$veilkin" "$veilkin"
+expect "--breakdown" 0 9 0 "^Charge \(Speed\), damage \+ 5${tab}15\.20$" -- \
+    "${bare[@]}" "$program" --breakdown "$veilkin"
+expect "--breakdown ends with the cost" 0 9 0 "^Cost${tab}56\.66$" -- \
+    "${bare[@]}" "$program" --breakdown "$veilkin"
+expect "a figure that cannot be read" 1 2 1 \
+    "^$figures/mixed.txt:3: field 2: \"Blue\" is not in the Faction list; expected one of: Amber" -- \
+    "${bare[@]}" "$program" --cost "$figures/mixed.txt"
+expect "the others are still priced" 1 2 1 '^[0-9.]+$' -- \
+    "${bare[@]}" "$program" --cost "$figures/mixed.txt"
+expect "a file with no figure" 1 0 1 "^$figures/empty.txt:1: no figure here" -- \
+    "${bare[@]}" "$program" --cost "$figures/empty.txt"
+expect "a file that is not there" 1 1 1 "^$figures/none.txt: cannot read it: No such file" -- \
+    "${bare[@]}" "$program" --cost "$figures/none.txt" "$veilkin"
+expect "--cost and --breakdown together" 2 0 1 'cannot be given together' -- \
+    "${bare[@]}" "$program" --cost --breakdown "$veilkin"
+expect "an unknown option with --cost" 2 0 1 "^tlr-figcalc: unknown option '--bogus'" -- \
+    "${bare[@]}" "$program" --cost --bogus
+expect "--help wins over --cost" 0 any 0 '^  --cost ' -- "${bare[@]}" "$program" --cost --help
+expect "results that cannot be written" 1 0 1 'cannot write the results' -- \
+    sh -c '"$0" --cost "$1" >/dev/full' "$program" "$veilkin"
 exit "$status"
