@@ -164,7 +164,7 @@ class ExplainAndCopyTest : public QObject {
         check("");
         // Every other Ctrl letter still types a refused control character.
         driver.Type("7");
-        for (Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_Q, Qt::Key_W})
+        for (Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_R, Qt::Key_T})
             driver.Press(key, Qt::ControlModifier);
         check("7");
     }
