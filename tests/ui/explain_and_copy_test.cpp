@@ -208,7 +208,8 @@ class ExplainAndCopyTest : public QObject {
         };
         driver.Click(driver.Cell("txtSpeed", 2));
         QCOMPARE(description(driver.List("cboSpeedSA")), QStringLiteral("Speed, click 3"));
-        QCOMPARE(description(driver.List("cboAttackSA")), QStringLiteral("Attack special ability"));
+        // A list serving no cell says what it is by its name alone.
+        QVERIFY(description(driver.List("cboAttackSA")).isEmpty());
         driver.ChooseAbility(3);
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QStringLiteral("Charge"));
         for (int step = 0; step < 3; ++step)  // back to "None" in the list
