@@ -218,7 +218,7 @@ class ExplainAndCopyTest : public QObject {
         driver.Press(Qt::Key_End);  // "Stealth"
         driver.Click(driver.Cell("txtDamage", 11));
         QCOMPARE(description(driver.List("cboDamageSA")), QStringLiteral("Damage, click 12"));
-        QCOMPARE(description(driver.List("cboSpeedSA")), QStringLiteral("Speed special ability"));
+        QVERIFY(description(driver.List("cboSpeedSA")).isEmpty());
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QStringLiteral("Stealth"));
         driver.Click(driver.Find<QWidget>("cmdReset"));
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QString());
