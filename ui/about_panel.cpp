@@ -42,10 +42,15 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-QLabel* NewPicture(QWidget* parent, const char* name) {
+QLabel* NewPicture(QWidget* parent, const char* name, const char* spokenName) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QLatin1String(name));
+    picture->setAccessibleName(QLatin1String(spokenName));
     return picture;
+}
+
+bool IsPlainKey(const QKeyEvent* key, Qt::Key which) {
+    return key->key() == which && key->modifiers() == Qt::NoModifier;
 }
 
 }  // namespace
@@ -126,17 +131,21 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
 
     ShapeWidget::Outline(this, kDarkRed, Qt::SolidLine, 5)
         ->setObjectName(QStringLiteral("shpBoarder"));
-    NewPicture(this, "imgIcon");
+    NewPicture(this, "imgIcon", "Program icon");
     QLabel* name = NewLabel(this, "lblName", QString::fromLatin1(kProgramName));
     name->setFont(WindowFont(8.25, true));
     name->setWordWrap(true);
     NewLabel(this, "lblVersion", QString::fromLatin1(kVersionAndBuild));
     ShapeWidget::Outline(this, kDarkRed, Qt::DotLine, 1)->setObjectName(QStringLiteral("Shape2"));
     NewLabel(this, "lblQuillmoss", QString::fromLatin1(kCredit))->setWordWrap(true);
-    NewPicture(this, "imgEmbervale");
+    NewPicture(this, "imgEmbervale", "Embervale logo");
     for (const AboutLink& link : kAboutLinks)
         new LinkLabel(this, link.label, link.caption, link.address);
 
+    // What a screen reader says when the panel opens and takes the focus.
+    setAccessibleName(QStringLiteral("About %1").arg(QLatin1String(kProgramName)));
+    setAccessibleDescription(QStringLiteral("%1. %2 Escape closes it.")
+                                 .arg(QLatin1String(kVersionAndBuild), QLatin1String(kCredit)));
     ApplyLayout(this, AboutPanelLayout());
     for (const char* name : {"lblWeb", "lblEmail"}) {
         findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)
@@ -150,9 +159,80 @@ QList<LinkLabel*> AboutPanel::Links() const {
 }
 
 void AboutPanel::ShowOnTop() {
+    if (isVisible()) return;
     LoadPictures();
+    opener_ = QApplication::focusWidget();
+    if (opener_) opener_->installEventFilter(this);
     raise();
     show();
+    setFocus(Qt::OtherFocusReason);
+}
+
+QList<QWidget*> AboutPanel::TabStops() const {
+    QList<QWidget*> stops{const_cast<AboutPanel*>(this)};
+    for (LinkLabel* link : Links())
+        stops.append(link);
+    if (opener_) stops.append(opener_.data());
+    return stops;
+}
+
+QWidget* AboutPanel::NextTabStop(bool next) const {
+    if (!isVisible()) return nullptr;
+    const QList<QWidget*> stops = TabStops();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0) return nullptr;
+    const qsizetype count = stops.size();
+    return stops[(at + (next ? 1 : count - 1)) % count];
+}
+
+bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Escape on the button that opened the panel closes it too.
+    if (watched == opener_ && event->type() == QEvent::KeyPress && isVisible() &&
+        IsPlainKey(static_cast<QKeyEvent*>(event), Qt::Key_Escape)) {
+        hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AboutPanel::keyPressEvent(QKeyEvent* event) {
+    // Escape here or on a link (which passes it on), and Enter or Space on the panel itself,
+    // close it as a press on it does.
+    const bool onPanel = hasFocus();
+    if (IsPlainKey(event, Qt::Key_Escape) ||
+        (onPanel && (IsPlainKey(event, Qt::Key_Return) || IsPlainKey(event, Qt::Key_Enter) ||
+                     IsPlainKey(event, Qt::Key_Space)))) {
+        event->accept();
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AboutPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!opener_) return;
+    opener_->removeEventFilter(this);
+    // The focus must not stay on a hidden widget: back to where the panel was opened from.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused == this || isAncestorOf(focused))
+        opener_->setFocus(Qt::OtherFocusReason);
+    opener_ = nullptr;
+}
+
+void AboutPanel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!hasFocus()) return;
+    // The focus mark around the program's name and version, the panel's heading.
+    const auto* name = findChild<QLabel*>(QStringLiteral("lblName"), Qt::FindDirectChildrenOnly);
+    const auto* version =
+        findChild<QLabel*>(QStringLiteral("lblVersion"), Qt::FindDirectChildrenOnly);
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = name->geometry().united(version->geometry()).adjusted(-2, -1, 2, 1);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void AboutPanel::LoadPictures() {

@@ -1,8 +1,11 @@
 // The about panel inside the calculator window: who made the program and the formula, and
-// three links. Any mouse press on it hides it again, except on a link.
+// three links. Any mouse press on it hides it again, except on a link. From the keyboard it
+// behaves as a small dialog: it takes the focus when it opens, Tab keeps to it and to the
+// button that opened it, and Escape closes it and gives the focus back to that button.
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
@@ -51,15 +54,28 @@ class AboutPanel : public QWidget {
     // The three links, in the order they stand on the panel.
     QList<LinkLabel*> Links() const;
 
+    // While the panel is shown: where Tab (`next`) or Shift+Tab goes from the focused widget,
+    // among the panel, its links and the button that opened it. Null while it is hidden, or
+    // when the focus is elsewhere and the window's own order applies.
+    QWidget* NextTabStop(bool next) const;
+
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // The pictures and the link pointer are decoded the first time the panel is shown: most
     // sessions never open it, and decoding them would lengthen every start-up.
     void LoadPictures();
+    // The panel, its links and the button that opened it, in Tab order.
+    QList<QWidget*> TabStops() const;
 
     bool picturesLoaded_ = false;
+    // The widget that had the focus when the panel opened: the About button.
+    QPointer<QWidget> opener_;
 };
 
 }  // namespace figcalc::ui

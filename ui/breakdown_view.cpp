@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -41,6 +42,10 @@ BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRec
     connect(show, &QShortcut::activated, this, &BreakdownView::ShowFromKeyboard);
     auto* copy = new QShortcut(QKeySequence(QLatin1String(kCopyCostKeys)), window);
     connect(copy, &QShortcut::activated, this, &BreakdownView::CopyCost);
+    // Inside a cell the menu key opens the cell's own edit menu, as in any text field, so the
+    // cost's menu has a key of its own that works from everywhere.
+    auto* menu = new QShortcut(QKeySequence(QLatin1String(kMenuKeys)), window);
+    connect(menu, &QShortcut::activated, this, &BreakdownView::ShowMenuFromKeyboard);
 }
 
 std::vector<BreakdownRow> BreakdownView::Rows() const {
@@ -72,11 +77,19 @@ QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {
                  : QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>");
         html += row.arg(name, value);
     }
-    html += QStringLiteral(
-                "</table><p><small>%1 shows this from anywhere, %2 copies the cost; "
-                "the right button copies either.</small></p>")
-                .arg(QLatin1String(kShowKeys), QLatin1String(kCopyCostKeys));
+    html +=
+        QStringLiteral(
+            "</table><p><small>%1 shows this from anywhere, %2 copies the cost; "
+            "the right button or %3 copies either.</small></p>")
+            .arg(QLatin1String(kShowKeys), QLatin1String(kCopyCostKeys), QLatin1String(kMenuKeys));
     return html;
+}
+
+QString BreakdownView::SpokenText(const std::vector<BreakdownRow>& rows) {
+    QStringList terms;
+    for (const auto& [name, value] : rows)
+        terms.append(FromUtf8(name) + QLatin1Char(' ') + FromUtf8(value));
+    return terms.join(QLatin1String(", "));
 }
 
 void BreakdownView::ShowAt(const QPoint& globalPos) {
@@ -95,6 +108,7 @@ void BreakdownView::ShowAt(const QPoint& globalPos) {
         if (shownTip_) shownTip_->removeEventFilter(this);
         shownTip_ = tip;
         if (tip) tip->installEventFilter(this);
+        if (tip) QCoreApplication::instance()->installEventFilter(this);
     }
     // A screen reader reads the breakdown as the cost's description while it is shown.
     if (shownTip_) cost_->setAccessibleDescription(PlainText(rows));
@@ -102,6 +116,8 @@ void BreakdownView::ShowAt(const QPoint& globalPos) {
 
 void BreakdownView::ShowFromKeyboard() {
     ShowAt(box_->mapToGlobal(QPoint(0, box_->height())));
+    const std::vector<BreakdownRow> rows = Rows();
+    if (!rows.empty()) emit heard(SpokenText(rows));
 }
 
 void BreakdownView::Refresh() {
@@ -109,6 +125,15 @@ void BreakdownView::Refresh() {
 }
 
 bool BreakdownView::eventFilter(QObject* watched, QEvent* event) {
+    // Escape takes the breakdown away, wherever the focus is, before any widget sees the key.
+    if (event->type() == QEvent::KeyPress && isShown()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            QToolTip::hideText();
+            Hidden();
+            return true;
+        }
+    }
     if (watched == shownTip_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         Hidden();
     }
@@ -116,6 +141,7 @@ bool BreakdownView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BreakdownView::Hidden() {
+    QCoreApplication::instance()->removeEventFilter(this);
     if (shownTip_) shownTip_->removeEventFilter(this);
     shownTip_ = nullptr;
     cost_->setAccessibleDescription(QLatin1String(kCostDescription));
@@ -128,13 +154,20 @@ void BreakdownView::ShowMenu(const QPoint& globalPos) {
     menu.exec(globalPos);
 }
 
-void BreakdownView::CopyCost() const {
-    QGuiApplication::clipboard()->setText(cost_->text());
+void BreakdownView::ShowMenuFromKeyboard() {
+    ShowMenu(box_->mapToGlobal(QPoint(0, box_->height())));
 }
 
-void BreakdownView::CopyBreakdown() const {
+void BreakdownView::CopyCost() {
+    QGuiApplication::clipboard()->setText(cost_->text());
+    emit heard(QStringLiteral("Copied Figure Cost %1").arg(cost_->text()));
+}
+
+void BreakdownView::CopyBreakdown() {
     const std::vector<BreakdownRow> rows = Rows();
-    if (!rows.empty()) QGuiApplication::clipboard()->setText(PlainText(rows));
+    if (rows.empty()) return;
+    QGuiApplication::clipboard()->setText(PlainText(rows));
+    emit heard(QStringLiteral("Copied the breakdown"));
 }
 
 }  // namespace figcalc::ui

@@ -37,8 +37,10 @@ class BreakdownView : public QObject {
     bool isShown() const { return shownTip_ != nullptr; }
 
     void ShowMenu(const QPoint& globalPos);
-    void CopyCost() const;
-    void CopyBreakdown() const;
+    // Opens the menu below the cost display, where a keyboard user looks for it.
+    void ShowMenuFromKeyboard();
+    void CopyCost();
+    void CopyBreakdown();
 
     // The breakdown of the figure as it is now.
     std::vector<BreakdownRow> Rows() const;
@@ -49,6 +51,15 @@ class BreakdownView : public QObject {
     // The keys, as the tooltip and the README name them.
     static constexpr const char* kShowKeys = "Ctrl+Shift+B";
     static constexpr const char* kCopyCostKeys = "Ctrl+Shift+C";
+    static constexpr const char* kMenuKeys = "Ctrl+Shift+M";
+
+    // The breakdown as it is said: "Speed 1.5, Attack 2, ..., Figure Cost 4.75".
+    static QString SpokenText(const std::vector<BreakdownRow>& rows);
+
+  signals:
+    // A keyboard user asked for something that a screen reader should say: the breakdown
+    // shown, or what was copied.
+    void heard(const QString& text);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

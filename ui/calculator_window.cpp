@@ -18,6 +18,7 @@
 #include "about_panel.h"
 #include "breakdown_view.h"
 #include "catalogues.h"
+#include "cost_announcer.h"
 #include "cost_label.h"
 #include "dial_cell_edit.h"
 #include "figure_cost.h"
@@ -27,6 +28,7 @@
 #include "shape_widget.h"
 #include "window_accessibility.h"
 #include "window_fonts.h"
+#include "window_keys.h"
 #include "window_layout.h"
 
 // The pictures are compiled into this static library; a resource file in a static library
@@ -105,7 +107,7 @@ QString StatName(StatRow row) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString UnarmedListDescription(StatRow row) {
+QString AbilityListName(StatRow row) {
     return QStringLiteral("%1 special ability").arg(StatName(row));
 }
 
@@ -153,6 +155,8 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     // What the window's Load does, once, before it is first shown.
     ResetFigure();
     optionLists_[static_cast<std::size_t>(kOptionLists[0].option)]->setFocus();
+    ConnectAnnouncer();
+    InstallWindowKeys(this);
 }
 
 bool frmFigCalc::event(QEvent* event) {
@@ -167,11 +171,32 @@ bool frmFigCalc::event(QEvent* event) {
 }
 
 void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard, a widget without a menu of its own hands the key on to the window,
+    // and the window's one menu is the cost's.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        breakdown_->ShowMenuFromKeyboard();
+        return;
+    }
     if (costBox_->geometry().contains(event->pos())) {
         breakdown_->ShowMenu(event->globalPos());
         return;
     }
     QWidget::contextMenuEvent(event);
+}
+
+bool frmFigCalc::focusNextPrevChild(bool next) {
+    // The controls under a shown about panel cannot be seen, so Tab passes them by.
+    if (QWidget* stop = picAbout->NextTabStop(next)) {
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void frmFigCalc::ConnectAnnouncer() {
+    announcer_ = new CostAnnouncer(this, lblCost->text());
+    connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::CostShown);
+    connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
 }
 
 void frmFigCalc::showEvent(QShowEvent* event) {
@@ -223,7 +248,11 @@ void frmFigCalc::CreateAbilityLists() {
         }
         list->setCurrentIndex(-1);
         list->setEnabled(false);  // until a cell of its row is entered
-        list->setAccessibleDescription(UnarmedListDescription(row));
+        // A drop-down's accessible name is its current entry; the label says which list it is.
+        auto* name = new QLabel(AbilityListName(row), this);
+        name->setObjectName(QLatin1String(NamesOf(row).abilityList) + QLatin1String("Name"));
+        name->setBuddy(list);
+        name->hide();
         abilityLists_[static_cast<std::size_t>(row)] = list;
     }
 }
@@ -434,7 +463,7 @@ void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {
 void frmFigCalc::DisarmAbilityList(StatRow row) {
     AbilityList* list = AbilityListOf(row);
     list->setEnabled(false);
-    list->setAccessibleDescription(UnarmedListDescription(row));
+    list->setAccessibleDescription(QString());
 }
 
 bool frmFigCalc::IsArmedFor(StatRow row, int cellIndex) const {

@@ -19,6 +19,7 @@ namespace figcalc::ui {
 class AboutPanel;
 class AbilityList;
 class BreakdownView;
+class CostAnnouncer;
 class CostLabel;
 class DialCellEdit;
 
@@ -54,6 +55,7 @@ class frmFigCalc : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -65,6 +67,7 @@ class frmFigCalc : public QWidget {
     void ApplyLabelFonts();
     void SetTabOrder();
     void ConnectHandlers();
+    void ConnectAnnouncer();
 
     std::array<int, kFigureOptionCount> CurrentOptions() const;
 
@@ -91,6 +94,7 @@ class frmFigCalc : public QWidget {
     AboutPanel* picAbout = nullptr;
     QWidget* costBox_ = nullptr;  // Shape1, the yellow box of the cost display
     BreakdownView* breakdown_ = nullptr;
+    CostAnnouncer* announcer_ = nullptr;
 
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;

@@ -23,6 +23,7 @@ void CostLabel::ShowCost(const QString& cost) {
     }
     setText(cost);
     if (!FitsAtHome()) PlaceInBox();
+    emit costShown(cost);
 }
 
 bool CostLabel::FitsAtHome() {

@@ -27,6 +27,10 @@ class CostLabel : public QLabel {
     QString shownText() const;
     bool isElided() const { return fit_ == Fit::Elided; }
 
+  signals:
+    // Every cost shown, the same one again included.
+    void costShown(const QString& cost);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "selection_list.h"
 
+#include <QContextMenuEvent>
+
 #include <QWheelEvent>
 
 namespace figcalc::ui {
@@ -17,6 +19,10 @@ void SelectionList::wheelEvent(QWheelEvent* event) {
         return;
     }
     QComboBox::wheelEvent(event);
+}
+
+void SelectionList::contextMenuEvent(QContextMenuEvent* event) {
+    event->ignore();
 }
 
 }  // namespace figcalc::ui

@@ -15,6 +15,8 @@ class SelectionList : public QComboBox {
 
   protected:
     void wheelEvent(QWheelEvent* event) override;
+    // A list has no menu of its own: the Menu key goes on to the window, whose menu it opens.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace figcalc::ui

@@ -128,8 +128,8 @@ class AboutPanelTest : public QObject {
         QVERIFY(Panel(driver)->isVisible());
     }
 
-    // Reached by Tab after the panel, marked while focused, opened by Enter or Space; the
-    // keyboard never hides the panel.
+    // Reached by Tab after the panel, marked while focused, opened by Enter or Space; Escape
+    // closes the panel.
     void theLinksWorkFromTheKeyboard() {
         UrlCatcher catcher;
         WindowDriver driver;
@@ -150,8 +150,10 @@ class AboutPanelTest : public QObject {
         driver.Press(Qt::Key_Space);
         QCOMPARE(catcher.opened, QList<QUrl>({QUrl("https://www.embervale.example/"),
                                               QUrl("mailto:figcalc@embervale.example")}));
+        // Escape on a link closes the panel, and the focus goes back to About.
         driver.Press(Qt::Key_Escape);
-        QVERIFY(Panel(driver)->isVisible());
+        QVERIFY(!Panel(driver)->isVisible());
+        QCOMPARE(driver.FocusedName(), QStringLiteral("cmdAbout"));
     }
 
     void screenReadersMeetTheLinksAsLinks() {

@@ -442,8 +442,15 @@ class CalculatorWindowTest : public QObject {
         QVERIFY(cost->accessibleName().isEmpty());
         QCOMPARE(cost->accessibleDescription(), QStringLiteral("Figure Cost"));
         QCOMPARE(driver.Find<QLabel>(QStringLiteral("Label5"))->buddy(), driver.List("cboFaction"));
-        QCOMPARE(driver.List("cboDefenseSA")->accessibleDescription(),
+        // Named by a label of its own; described by the cell it marks once a cell is entered.
+        QCOMPARE(driver.Find<QLabel>(QStringLiteral("cboDefenseSAName"))->buddy(),
+                 driver.List("cboDefenseSA"));
+        QCOMPARE(driver.Find<QLabel>(QStringLiteral("cboDefenseSAName"))->text(),
                  QStringLiteral("Defense special ability"));
+        QVERIFY(driver.List("cboDefenseSA")->accessibleDescription().isEmpty());
+        driver.Click(driver.Cell("txtDefense", 4));
+        QCOMPARE(driver.List("cboDefenseSA")->accessibleDescription(),
+                 QStringLiteral("Defense, click 5"));
     }
 };
 

@@ -164,7 +164,7 @@ class ExplainAndCopyTest : public QObject {
         check("");
         // Every other Ctrl letter still types a refused control character.
         driver.Type("7");
-        for (Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_Q, Qt::Key_W})
+        for (Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_R, Qt::Key_T})
             driver.Press(key, Qt::ControlModifier);
         check("7");
     }
@@ -208,7 +208,8 @@ class ExplainAndCopyTest : public QObject {
         };
         driver.Click(driver.Cell("txtSpeed", 2));
         QCOMPARE(description(driver.List("cboSpeedSA")), QStringLiteral("Speed, click 3"));
-        QCOMPARE(description(driver.List("cboAttackSA")), QStringLiteral("Attack special ability"));
+        // A list serving no cell says what it is by its name alone.
+        QVERIFY(description(driver.List("cboAttackSA")).isEmpty());
         driver.ChooseAbility(3);
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QStringLiteral("Charge"));
         for (int step = 0; step < 3; ++step)  // back to "None" in the list
@@ -217,7 +218,7 @@ class ExplainAndCopyTest : public QObject {
         driver.Press(Qt::Key_End);  // "Stealth"
         driver.Click(driver.Cell("txtDamage", 11));
         QCOMPARE(description(driver.List("cboDamageSA")), QStringLiteral("Damage, click 12"));
-        QCOMPARE(description(driver.List("cboSpeedSA")), QStringLiteral("Speed special ability"));
+        QVERIFY(description(driver.List("cboSpeedSA")).isEmpty());
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QStringLiteral("Stealth"));
         driver.Click(driver.Find<QWidget>("cmdReset"));
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QString());

@@ -1,6 +1,8 @@
 // Long random sessions from fixed seeds: every kind of key, click, paste and choice a person
 // can make, and after every event the checks of what must always hold. A failing session is
 // shortened to the fewest events that still fail, and printed.
+#include <string_view>
+
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -160,7 +162,11 @@ Session RandomSession(unsigned seed, int length) {
                 const char c = static_cast<char>(0x21 + pick(0x5e));
                 event = Make(Kind::Type, QChar(c).toUpper().unicode(), 0, QString(QChar(c)));
             } else if (sort == 1) {
-                const int letter = pick(26);
+                // Not Q or W: Ctrl+Q and Ctrl+W close the window, which would end the session.
+                constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPRSTUVXYZ";
+                const int letter =
+                    kLetters[static_cast<std::size_t>(pick(static_cast<int>(kLetters.size())))] -
+                    'A';
                 event = Make(Kind::Type, Qt::Key_A + letter, 0, QString(QChar(1 + letter)),
                              Qt::ControlModifier);
             } else if (sort == 2) {
