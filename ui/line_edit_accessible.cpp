@@ -80,8 +80,12 @@ class LineEditAccessible : public QAccessibleWidget,
         line()->setCursorPosition(Clamped(end));
         line()->setCursorPosition(Clamped(start));
     }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+    // The line has one look throughout: one run of no attributes over the whole text. An
+    // empty run at the caret would make a screen reader split the line there and read "57"
+    // as "5".
+    QString attributes(int /*offset*/, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 

@@ -440,6 +440,11 @@ class CellEditingTest : public QObject {
                  QStringLiteral("."));
         QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end),
                  QStringLiteral("12 45.6"));
+        // One run of attributes over the whole line, wherever it is asked.
+        for (int offset : {0, 4, 7}) {
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, 7));
+        }
         text->setSelection(0, 3, 5);
         QCOMPARE(cell->selectedText(), QStringLiteral("45"));
         int from = 0, to = 0;
