@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <new>
 
+#include "key_bindings.h"
+
 namespace figcalc::ui {
 namespace {
 
@@ -206,11 +208,13 @@ bool LongLineEdit::IsEditingKey(const QKeyEvent& event) {
     // They type the control characters the filter refuses, but the line takes them as the
     // desktop's editing keys, as every other text field does. What Ctrl+V pastes is not
     // filtered, as no paste is.
+    const StandardKeys bound = StandardKeys::Of(event);
+    if (!bound.any()) return false;  // a digit, a letter: no editing key
     for (QKeySequence::StandardKey key :
          {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
           QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
           QKeySequence::DeleteEndOfWord}) {
-        if (event.matches(key)) return true;
+        if (bound.contains(key)) return true;
     }
     return false;
 }
@@ -244,6 +248,7 @@ bool LongLineEdit::event(QEvent* event) {
 }
 
 bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
+    const StandardKeys bound = StandardKeys::Of(event);
     for (QKeySequence::StandardKey key : {QKeySequence::Copy,
                                           QKeySequence::MoveToNextWord,
                                           QKeySequence::MoveToPreviousWord,
@@ -265,7 +270,7 @@ bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
                                           QKeySequence::Redo,
                                           QKeySequence::Undo,
                                           QKeySequence::DeleteCompleteLine}) {
-        if (event.matches(key)) return true;
+        if (bound.contains(key)) return true;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
@@ -303,7 +308,8 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event) {
 
 bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
     LineTextModel& e = model_;
-    const auto is = [&event](QKeySequence::StandardKey key) { return event.matches(key); };
+    const StandardKeys bound = StandardKeys::Of(event);
+    const auto is = [&bound](QKeySequence::StandardKey key) { return bound.contains(key); };
     try {
         if (is(QKeySequence::Undo)) {
             undo();
