@@ -579,7 +579,8 @@ void LongLineEdit::Sync() {
         if (!hasFocus()) model_.moveCursor(0, false);
     }
     const bool moved = model_.cursor() != syncedCursor_ || model_.anchor() != syncedAnchor_;
-    if (changed || moved) update();
+    // The text, the selection and the cursor are drawn within the frame, never on it.
+    if (changed || moved) update(TextArea());
     if (QAccessible::isActive()) TellScreenReader(changed);
     syncedCursor_ = model_.cursor();
     syncedAnchor_ = model_.anchor();
@@ -628,6 +629,12 @@ void LongLineEdit::InitStyleOption(QStyleOptionFrame* option) const {
     option->features = QStyleOptionFrame::None;
 }
 
+QRect LongLineEdit::TextArea() const {
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+}
+
 QRect LongLineEdit::LineRect() const {
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
@@ -641,12 +648,12 @@ void LongLineEdit::UpdateView() {
     view_.Update(model_.text(), model_.cursor(), LineRect().width(), font());
 }
 
-void LongLineEdit::paintEvent(QPaintEvent*) {
+void LongLineEdit::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    panel_.Draw(painter, panel, event->region(), inside, *this);
     painter.setClipRect(inside);
 
     UpdateView();
