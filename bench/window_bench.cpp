@@ -5,165 +5,129 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
-#include "calculator_window.h"
-#include "dial_cell_edit.h"
-#include "window_fonts.h"
+#include "instruction_count.h"
+#include "keystroke_scenes.h"
 
 namespace {
 
-using figcalc::ui::frmFigCalc;
-
+using figcalc::bench::CellOf;
+using figcalc::bench::CountedInstructions;
+using figcalc::bench::FixedIterationsUnderValgrind;
+using figcalc::bench::PaintWatcher;
+using figcalc::bench::PressKey;
+using figcalc::bench::ShownCalculator;
+using figcalc::bench::Typist;
 using figcalc::ui::DialCellEdit;
 
-DialCellEdit* CellOf(const frmFigCalc& window, const char* row, int index) {
-    return window.findChild<DialCellEdit*>(QStringLiteral("%1(%2)").arg(row).arg(index));
-}
+// Under callgrind: iterations of a keystroke, and of the much dearer edits of a long cell.
+constexpr int kCountedKeystrokes = 200;
+constexpr int kCountedLongCellEdits = 20;
 
-// Notes each paint of one widget, so that a keystroke ends when the label has been painted.
-class PaintWatcher : public QObject {
-  public:
-    explicit PaintWatcher(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+// A few keystrokes before the measured ones, in the window and on the floor alike, so that
+// neither counts what only the first keystroke in a window pays.
+constexpr int kWarmUpKeystrokes = 4;
 
-    // Runs the event loop until the label has been painted again: the paint happens when the
-    // window's pending update is delivered, which is what the screen shows next.
-    void WaitForPaint() {
-        painted_ = false;
-        while (!painted_)
-            QCoreApplication::processEvents();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted_ = true;
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool painted_ = false;
-};
-
-void SendKey(QWidget* target, Qt::Key key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
-// Each iteration is one keystroke at the end of the cell, a digit and Backspace in turn, so the
+// Each iteration is one keystroke at the end of the edit, a digit and Backspace in turn, so the
 // text keeps its length and every key changes what the label shows; it ends when the label has
 // been painted with it.
 template <typename Edit>
-void TypeAndErase(benchmark::State& state, Edit* cell, PaintWatcher& watcher, const QLabel* label) {
-    cell->setFocus();
-    cell->end(false);
-    QCoreApplication::processEvents();
-    bool typeDigit = true;
+void TypeAndErase(benchmark::State& state, const std::string& name, Edit* edit,
+                  PaintWatcher& watcher, const QLabel* label) {
+    figcalc::bench::FocusAtEnd(edit);
+    Typist typist(edit, watcher, label);
+    for (int key = 0; key < kWarmUpKeystrokes; ++key)
+        typist.TypeOne();
+    const CountedInstructions counted(name);
     for (auto _ : state) {
-        const QString before = label->text();
-        if (typeDigit) {
-            SendKey(cell, Qt::Key_5, QStringLiteral("5"));
-        } else {
-            SendKey(cell, Qt::Key_Backspace, QStringLiteral("\b"));
-        }
-        watcher.WaitForPaint();
-        if (label->text() == before) state.SkipWithError("the keystroke did not change the label");
-        typeDigit = !typeDigit;
+        if (!typist.TypeOne()) state.SkipWithError("the keystroke did not change the label");
     }
 }
 
-// A window on its screen, with values in every row so that each keystroke prices a real figure.
-struct ShownCalculator {
-    frmFigCalc window;
-    QLabel* cost = window.findChild<QLabel*>(QStringLiteral("lblCost"));
-    PaintWatcher watcher{cost};
-
-    ShownCalculator() {
-        for (const char* row : {"txtSpeed", "txtDefense", "txtDamage"}) {
-            for (int index = 0; index < 12; ++index)
-                CellOf(window, row, index)->setText(QStringLiteral("7"));
-        }
-        CellOf(window, "txtAttack", 4)->setText(QStringLiteral("1"));
-        window.ShowCentred();
-        QCoreApplication::processEvents();
-    }
-};
+std::string WithArgument(const char* name, const benchmark::State& state) {
+    return std::string(name) + "/" + std::to_string(state.range(0));
+}
 
 void BM_KeystrokeInACell(benchmark::State& state) {
     ShownCalculator calculator;
-    TypeAndErase(state, CellOf(calculator.window, "txtAttack", 4), calculator.watcher,
+    TypeAndErase(state, "BM_KeystrokeInACell", calculator.TypedCell(), calculator.watcher,
                  calculator.cost);
     state.SetLabel("cost " + calculator.cost->text().toStdString());
 }
-BENCHMARK(BM_KeystrokeInACell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeInACell)
+    ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
+    ->Unit(benchmark::kMicrosecond);
 
-// The floor for the keystroke: one plain line edit where a cell stands and one label where the
-// cost stands, in the same fonts and window, the label showing the edit's text on every change.
+// The same keystrokes on the floor (see FloorWindow).
 void BM_KeystrokeOnTheFloor(benchmark::State& state) {
-    QWidget window;
-    window.setFixedSize(501, 184);
-    window.setFont(figcalc::ui::WindowFont(8.25, false));
-    auto* edit = new QLineEdit(QStringLiteral("1"), &window);
-    edit->setGeometry(156, 108, 21, 21);
-    auto* label = new QLabel(QStringLiteral("1"), &window);
-    label->setFont(figcalc::ui::WindowFont(12, true));
-    label->move(384, 32);
-    QObject::connect(edit, &QLineEdit::textChanged, label, [label](const QString& text) {
-        label->setText(text);
-        label->adjustSize();
-    });
-    PaintWatcher watcher(label);
-    window.show();
-    QCoreApplication::processEvents();
-    TypeAndErase(state, edit, watcher, label);
+    figcalc::bench::FloorWindow floor;
+    TypeAndErase(state, "BM_KeystrokeOnTheFloor", floor.edit, floor.watcher, floor.label);
 }
-BENCHMARK(BM_KeystrokeOnTheFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeOnTheFloor)
+    ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
+    ->Unit(benchmark::kMicrosecond);
 
-// The window's share of a keystroke: pricing the figure from the cells and showing the cost.
-// One cell's ability is marked and unmarked in turn, so that one cell is read again and every
-// iteration shows a new cost.
+// The window's share of a keystroke: pricing the figure from the cells and showing the cost,
+// painted, in a window on its screen (a hidden label is never painted and hardly costs its
+// update). One cell's ability is marked and unmarked in turn, so that one cell is read again
+// and every iteration shows a new cost.
 void BM_RecomputeCost(benchmark::State& state) {
-    frmFigCalc window;
+    ShownCalculator calculator;
     for (const char* row : {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"}) {
         for (int index = 0; index < 12; ++index)
-            CellOf(window, row, index)->setText(QStringLiteral("17"));
+            CellOf(calculator.window, row, index)->setText(QStringLiteral("17"));
     }
-    auto* marked = window.findChild<figcalc::ui::DialCellEdit*>(QStringLiteral("txtAttack(4)"));
-    auto* cost = window.findChild<QLabel*>(QStringLiteral("lblCost"));
+    DialCellEdit* marked = calculator.TypedCell();
+    QCoreApplication::processEvents();
     bool venom = true;
+    const CountedInstructions counted("BM_RecomputeCost");
     for (auto _ : state) {
         marked->setCodeText(venom ? "9" : "0");
-        window.RecomputeCost();
+        calculator.window.RecomputeCost();
+        calculator.watcher.WaitForPaint();
         venom = !venom;
     }
-    if (cost->text() == QStringLiteral("0")) state.SkipWithError("the figure prices as 0");
+    if (calculator.cost->text() == QStringLiteral("0"))
+        state.SkipWithError("the figure prices as 0");
 }
-BENCHMARK(BM_RecomputeCost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecomputeCost)
+    ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
+    ->Unit(benchmark::kMicrosecond);
 
-// A text of `range(0)` characters pasted into Speed click 1: zeros and a final 7, which reads as
-// 7 whatever its length, so that the cost stays a real one.
+// A text of `range(0)` characters: zeros and a final 7, which reads as 7 whatever its length,
+// so that the cost stays a real one.
 QString LongText(benchmark::State& state) {
     return QString(static_cast<qsizetype>(state.range(0)) - 1, QChar('0')) + QChar('7');
 }
 
-// Typing at the end of the long text itself: bound by the line edit, which lays out and paints
-// the whole line on every change.
+// Puts the long text into `cell` as a user does: copied to the clipboard, the cell entered
+// (which selects its text) and Ctrl+V pressed.
+void PasteLongText(benchmark::State& state, DialCellEdit* cell) {
+    QGuiApplication::clipboard()->setText(LongText(state));
+    cell->setFocus(Qt::TabFocusReason);
+    PressKey(cell, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    if (cell->text().size() != state.range(0)) state.SkipWithError("the paste did not take");
+}
+
+// Typing at the end of the long text itself.
 void BM_KeystrokeInALongCell(benchmark::State& state) {
     ShownCalculator calculator;
     DialCellEdit* longCell = CellOf(calculator.window, "txtSpeed", 0);
-    longCell->setText(LongText(state));
-    TypeAndErase(state, longCell, calculator.watcher, calculator.cost);
+    PasteLongText(state, longCell);
+    TypeAndErase(state, WithArgument("BM_KeystrokeInALongCell", state), longCell,
+                 calculator.watcher, calculator.cost);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_KeystrokeInALongCell)
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000'000)
+    ->Apply(FixedIterationsUnderValgrind<kCountedLongCellEdits>)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -171,13 +135,14 @@ BENCHMARK(BM_KeystrokeInALongCell)
 // keystroke costs with no long cell at all (BM_KeystrokeInACell).
 void BM_KeystrokeBesideALongCell(benchmark::State& state) {
     ShownCalculator calculator;
-    CellOf(calculator.window, "txtSpeed", 0)->setText(LongText(state));
-    TypeAndErase(state, CellOf(calculator.window, "txtAttack", 4), calculator.watcher,
-                 calculator.cost);
+    PasteLongText(state, CellOf(calculator.window, "txtSpeed", 0));
+    TypeAndErase(state, WithArgument("BM_KeystrokeBesideALongCell", state), calculator.TypedCell(),
+                 calculator.watcher, calculator.cost);
 }
 BENCHMARK(BM_KeystrokeBesideALongCell)
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000'000)
+    ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
     ->Unit(benchmark::kMicrosecond);
 
 // A click, a double click and an arrow key in the cell holding the long text (range(0)
@@ -188,8 +153,7 @@ struct FocusedLongCell : ShownCalculator {
     PaintWatcher cellPainted{cell};
 
     explicit FocusedLongCell(benchmark::State& state) {
-        cell->setText(LongText(state));
-        cell->setFocus();
+        PasteLongText(state, cell);
         cell->home(false);
         QCoreApplication::processEvents();
     }
@@ -202,6 +166,7 @@ struct FocusedLongCell : ShownCalculator {
 void BM_ClickInALongCell(benchmark::State& state) {
     FocusedLongCell calculator(state);
     bool before = false;  // the cursor stands before the first character already
+    const CountedInstructions counted(WithArgument("BM_ClickInALongCell", state));
     for (auto _ : state) {
         QTest::mouseClick(calculator.cell, Qt::LeftButton, Qt::NoModifier,
                           before ? calculator.BeforeFirst() : calculator.AfterFirst());
@@ -214,12 +179,14 @@ BENCHMARK(BM_ClickInALongCell)
     ->Arg(1)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
+    ->Apply(FixedIterationsUnderValgrind<kCountedLongCellEdits>)
     ->Unit(benchmark::kMicrosecond);
 
 // A double click selects the word under the pointer, the whole text of digits; a click then
 // takes the selection away again. One iteration is both.
 void BM_DoubleClickInALongCell(benchmark::State& state) {
     FocusedLongCell calculator(state);
+    const CountedInstructions counted(WithArgument("BM_DoubleClickInALongCell", state));
     for (auto _ : state) {
         QTest::mouseDClick(calculator.cell, Qt::LeftButton, Qt::NoModifier,
                            calculator.BeforeFirst());
@@ -234,6 +201,7 @@ BENCHMARK(BM_DoubleClickInALongCell)
     ->Arg(1)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
+    ->Apply(FixedIterationsUnderValgrind<kCountedLongCellEdits>)
     ->Unit(benchmark::kMicrosecond);
 
 // Left and Right in turn at the end of the text, where typing goes on.
@@ -242,8 +210,9 @@ void BM_ArrowInALongCell(benchmark::State& state) {
     calculator.cell->end(false);
     QCoreApplication::processEvents();
     bool left = true;
+    const CountedInstructions counted(WithArgument("BM_ArrowInALongCell", state));
     for (auto _ : state) {
-        SendKey(calculator.cell, left ? Qt::Key_Left : Qt::Key_Right, QString());
+        PressKey(calculator.cell, left ? Qt::Key_Left : Qt::Key_Right);
         calculator.cellPainted.WaitForPaint();
         left = !left;
     }
@@ -252,6 +221,7 @@ BENCHMARK(BM_ArrowInALongCell)
     ->Arg(1)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
+    ->Apply(FixedIterationsUnderValgrind<kCountedLongCellEdits>)
     ->Unit(benchmark::kMicrosecond);
 
 // The window idle for a second with the focus in the cell, its cursor blinking: the CPU time

@@ -19,23 +19,65 @@ echo "== figure text"
 "$bench/figure_text_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo "== --cost on 10,000 figures"
 bash bench/price_many_figures.sh "$out/app/tlr-figcalc" "$out/price-many-figures"
+# Instructions per iteration of the window's measured loops, counted by callgrind on the
+# offscreen platform (each counted benchmark dumps its loop's instructions under its own name),
+# when valgrind is installed: unlike times, they do not drift with the machine.
+counted='^(BM_KeystrokeInACell|BM_KeystrokeOnTheFloor|BM_RecomputeCost|BM_KeystrokeBesideALongCell/.*|BM_KeystrokeInALongCell/10000000|(BM_ClickInALongCell|BM_DoubleClickInALongCell|BM_ArrowInALongCell)/(1|10000000))(/iterations:[0-9]+)?$'
+instructions=$out/window_instructions.json
+echo '{}' >"$instructions"
+if command -v valgrind >/dev/null; then
+    echo "== window, instructions (callgrind)"
+    rm -rf "$out/callgrind" && mkdir -p "$out/callgrind"
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no \
+        --callgrind-out-file="$out/callgrind/window.%p" "$bench/window_bench" \
+        --benchmark_filter="$counted" --benchmark_out="$out/callgrind/window.json" \
+        --benchmark_out_format=json >/dev/null 2>&1
+    python3 - "$out/callgrind" "$instructions" <<'PY'
+import glob, json, re, sys
+folder, target = sys.argv[1], sys.argv[2]
+iterations = {re.sub(r"/iterations:\d+$", "", b["run_name"]): b["iterations"]
+              for b in json.load(open(f"{folder}/window.json"))["benchmarks"]}
+counts = {}
+for dump in glob.glob(f"{folder}/window.*.*"):
+    text = open(dump).read()
+    name = re.search(r"^desc: Trigger: Client Request: (\S+)$", text, re.M)
+    total = re.search(r"^totals: (\d+)", text, re.M)
+    if name and total and name.group(1) in iterations:
+        counts[name.group(1)] = int(total.group(1)) / iterations[name.group(1)]
+json.dump(counts, open(target, "w"))
+PY
+fi
+
 echo "== window"
+# The benchmarks' repetitions in a random order, so that a drift of the machine's speed during
+# the run weighs on a benchmark and the one it is compared with alike.
 QT_QPA_PLATFORM=offscreen "$bench/window_bench" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/window_bench.json" --benchmark_out_format=json
 # The painted keystroke against its floor, and typing beside a long cell against typing with
-# none, as ratios of the medians.
-python3 - "$out/window_bench.json" <<'PY'
+# none, as ratios of the medians, each with the instructions beside it where they were counted.
+python3 - "$out/window_bench.json" "$instructions" <<'PY'
 import json, sys
 medians = {b["run_name"]: b["real_time"] if b["time_unit"] == "us" else b["real_time"] * 1000
            for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+instructions = json.load(open(sys.argv[2]))
+def counted(name, against):
+    if name not in instructions or against not in instructions:
+        return ""
+    return (f"; instructions {instructions[name] / 1000:.0f} k against"
+            f" {instructions[against] / 1000:.0f} k: {instructions[name] / instructions[against]:.2f} times")
 base = medians["BM_KeystrokeInACell"]
 print(f"keystroke in a cell {base:.1f} us, on the floor {medians['BM_KeystrokeOnTheFloor']:.1f} us:"
-      f" {base / medians['BM_KeystrokeOnTheFloor']:.2f} times the floor")
+      f" {base / medians['BM_KeystrokeOnTheFloor']:.2f} times the floor"
+      + counted("BM_KeystrokeInACell", "BM_KeystrokeOnTheFloor"))
+if "BM_RecomputeCost" in instructions:
+    print(f"recomputing the cost, painted: {medians['BM_RecomputeCost']:.1f} us,"
+          f" {instructions['BM_RecomputeCost'] / 1000:.0f} k instructions")
 for name, time in medians.items():
     if name.startswith("BM_KeystrokeBesideALongCell/"):
         print(f"keystroke beside a cell of {name.split('/')[1]} characters: {time:.1f} us,"
-              f" {time / base:.2f} times a keystroke with no long cell")
+              f" {time / base:.2f} times a keystroke with no long cell"
+              + counted(name, "BM_KeystrokeInACell"))
 # In the long cell itself: each against a keystroke in a short cell, and the short cell's own.
 for what, prefix in [("keystroke at the end", "BM_KeystrokeInALongCell/"),
                      ("click", "BM_ClickInALongCell/"),
@@ -44,7 +86,8 @@ for what, prefix in [("keystroke at the end", "BM_KeystrokeInALongCell/"),
     for name, time in medians.items():
         if name.startswith(prefix) and name.split("/")[1] in ("1", "10000000"):
             print(f"{what} in a cell of {name.split('/')[1]} characters: {time:.1f} us,"
-                  f" {time / base:.2f} times a keystroke in a short cell")
+                  f" {time / base:.2f} times a keystroke in a short cell"
+                  + counted(name, "BM_KeystrokeInACell"))
 cpu = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
        if b.get("aggregate_name") == "median" and b["run_name"].startswith("BM_BlinkingInALongCell/")}
 for name, time in cpu.items():
@@ -73,6 +116,19 @@ startup() {
             b = median(bare, nb); c = median(calc, nc)
             printf "%s: bare window %.2f ms, calculator %.2f ms (medians of %d rounds): %.3f times\n", platform, b * 1000, c * 1000, nb, c / b
         }'
+    # The whole start-up's instructions, once each, where callgrind is at hand.
+    if command -v valgrind >/dev/null; then
+        local probe bare calculator
+        for probe in startup_bare_window startup_calculator; do
+            valgrind --tool=callgrind --callgrind-out-file="$out/callgrind/$probe-$platform" \
+                "$bench/$probe" >/dev/null 2>&1
+        done
+        bare=$(sed -n 's/^totals: //p' "$out/callgrind/startup_bare_window-$platform")
+        calculator=$(sed -n 's/^totals: //p' "$out/callgrind/startup_calculator-$platform")
+        awk -v platform="$platform" -v b="$bare" -v c="$calculator" 'BEGIN {
+            printf "%s instructions: bare window %.1f M, calculator %.1f M: %.3f times\n", platform, b / 1e6, c / 1e6, c / b
+        }'
+    fi
     for probe in startup_bare_window startup_calculator; do
         for _ in $(seq 10); do "$bench/$probe" 2>&1 | grep -o '[0-9]* KiB'; done | sort -n | tail -1 |
             sed "s/^/$platform peak memory (the largest of 10 runs), $probe: /"

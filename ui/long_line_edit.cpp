@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <new>
 
+#include "key_bindings.h"
+
 namespace figcalc::ui {
 namespace {
 
@@ -206,11 +208,13 @@ bool LongLineEdit::IsEditingKey(const QKeyEvent& event) {
     // They type the control characters the filter refuses, but the line takes them as the
     // desktop's editing keys, as every other text field does. What Ctrl+V pastes is not
     // filtered, as no paste is.
+    const StandardKeys bound = StandardKeys::Of(event);
+    if (!bound.any()) return false;  // a digit, a letter: no editing key
     for (QKeySequence::StandardKey key :
          {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
           QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
           QKeySequence::DeleteEndOfWord}) {
-        if (event.matches(key)) return true;
+        if (bound.contains(key)) return true;
     }
     return false;
 }
@@ -244,6 +248,7 @@ bool LongLineEdit::event(QEvent* event) {
 }
 
 bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
+    const StandardKeys bound = StandardKeys::Of(event);
     for (QKeySequence::StandardKey key : {QKeySequence::Copy,
                                           QKeySequence::MoveToNextWord,
                                           QKeySequence::MoveToPreviousWord,
@@ -265,7 +270,7 @@ bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
                                           QKeySequence::Redo,
                                           QKeySequence::Undo,
                                           QKeySequence::DeleteCompleteLine}) {
-        if (event.matches(key)) return true;
+        if (bound.contains(key)) return true;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
@@ -303,7 +308,8 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event) {
 
 bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
     LineTextModel& e = model_;
-    const auto is = [&event](QKeySequence::StandardKey key) { return event.matches(key); };
+    const StandardKeys bound = StandardKeys::Of(event);
+    const auto is = [&bound](QKeySequence::StandardKey key) { return bound.contains(key); };
     try {
         if (is(QKeySequence::Undo)) {
             undo();
@@ -573,7 +579,8 @@ void LongLineEdit::Sync() {
         if (!hasFocus()) model_.moveCursor(0, false);
     }
     const bool moved = model_.cursor() != syncedCursor_ || model_.anchor() != syncedAnchor_;
-    if (changed || moved) update();
+    // The text, the selection and the cursor are drawn within the frame, never on it.
+    if (changed || moved) update(TextArea());
     if (QAccessible::isActive()) TellScreenReader(changed);
     syncedCursor_ = model_.cursor();
     syncedAnchor_ = model_.anchor();
@@ -622,6 +629,12 @@ void LongLineEdit::InitStyleOption(QStyleOptionFrame* option) const {
     option->features = QStyleOptionFrame::None;
 }
 
+QRect LongLineEdit::TextArea() const {
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+}
+
 QRect LongLineEdit::LineRect() const {
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
@@ -635,12 +648,12 @@ void LongLineEdit::UpdateView() {
     view_.Update(model_.text(), model_.cursor(), LineRect().width(), font());
 }
 
-void LongLineEdit::paintEvent(QPaintEvent*) {
+void LongLineEdit::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    panel_.Draw(painter, panel, event->region(), inside, *this);
     painter.setClipRect(inside);
 
     UpdateView();

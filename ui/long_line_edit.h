@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QWidget>
 
+#include "kept_panel.h"
 #include "line_text_model.h"
 #include "visible_line_layout.h"
 
@@ -143,6 +144,8 @@ class LongLineEdit : public QWidget {
     // What the line shows: the frame's inside, and the few characters of the text laid out in
     // the line, scrolled so that the cursor is in view.
     void InitStyleOption(QStyleOptionFrame* option) const;
+    // The frame's inside, where the text is drawn and clipped to.
+    QRect TextArea() const;
     void UpdateView();
     QRect CursorRect();
     void RestartBlinking();
@@ -155,6 +158,7 @@ class LongLineEdit : public QWidget {
     qsizetype syncedAnchor_ = 0;
 
     VisibleLineLayout view_;
+    KeptPanel panel_;
     QBasicTimer blinkTimer_;
     bool blinkOn_ = true;
     bool showsDropCursor_ = false;  // while text is dragged over the line
