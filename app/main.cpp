@@ -153,10 +153,11 @@ int ShowVersion() {
     return FinishWriting();
 }
 
-// The toolkit multiplies every size by QT_SCALE_FACTOR. What it cannot read it ignores, but a
-// zero, negative, NaN or huge factor it takes as it is, and then shows no window without a
-// word or crashes. Such a factor is refused before the toolkit starts, in one line, like
-// the other failed starts.
+// The toolkit multiplies every size by QT_SCALE_FACTOR. A zero, negative, NaN or huge factor
+// it takes as it is, and then shows no window without a word or crashes; what it cannot read
+// ("1,5", "abc") it drops without a word, and the person wonders why the window is not
+// scaled. Either is refused before the toolkit starts, in one line, like the other failed
+// starts.
 //
 // The window is 501 pixels wide, and the toolkit multiplies this factor into the screen's own
 // scale; no screen in use is wider than 8K UHD's 7680 pixels, so beyond 15 the window fits on
