@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package and lists its contents and declared dependencies.
+# Builds the Debian package and lists its contents and declared dependencies. The second
+# argument says whether the build uses the fortified copies ("fortified", the default) or
+# leaves them out, as the Debug and sanitizer builds do ("unfortified").
 set -euo pipefail
 build_dir=$1
+fortification=${2:-fortified}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 (cd "$build_dir" && cpack -G DEB -B "$out" >/dev/null)
@@ -26,6 +29,9 @@ review=$(lintian --display-info --fail-on error,warning "$package" 2>&1) || {
     status=1
 }
 grep -E '^[EWIP]:' <<<"$review" || true
+if [ "$fortification" = unfortified ]; then
+    review=$(grep -v ': hardening-no-fortify-functions ' <<<"$review" || true)
+fi
 if grep -qE '^[EWIP]: [^ ]+: (hardening-|binary-has-unneeded-section)' <<<"$review"; then
     echo "the binary is not built or stripped as a distribution builds it"
     status=1
