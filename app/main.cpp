@@ -2,20 +2,29 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QStringList>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <system_error>
 
+#include "about_links.h"
 #include "calculator_window.h"
 #include "pricing_command.h"
 #include "program_version.h"
+#include "window_layout.h"
 
 namespace {
 
 constexpr const char* kProgram = "tlr-figcalc";
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsage =
     "Usage: tlr-figcalc [OPTION]...\n"
     "  or:  tlr-figcalc --cost [FILE]...\n"
     "  or:  tlr-figcalc --breakdown [FILE]...\n"
@@ -26,14 +35,33 @@ constexpr const char* kUsage =
     "  --breakdown    print where each figure's cost comes from, a term per line\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
+    "  --             end the options: no argument after it is read as one\n"
     "\n"
     "With no FILE, or where FILE is -, the figure texts are read from standard input; with\n"
     "several files each line starts with the file's name and a tab. A figure that cannot be\n"
-    "read is reported as FILE:LINE: reason and the others are still priced. Exit status: 0\n"
-    "when every figure was priced, 1 when one could not be read, 2 for a wrong command line.\n"
+    "read is reported as FILE:LINE: reason and the others are still priced.\n"
     "\n"
     "The toolkit's own options (-platform, -display, -style and the like) work as Qt\n"
-    "defines them, except that the window is never mirrored (-reverse).\n";
+    "defines them, except that the window is never mirrored (-reverse).\n"
+    "\n"
+    "Exit status: 0 once the window is closed or every figure was priced, 1 if no window\n"
+    "can be opened, a figure could not be read or the output cannot be written, 2 for an\n"
+    "option or argument it does not know.\n"
+    "\n";
+
+// Where people reach the maker: the about panel's addresses, so that both always agree.
+constexpr std::string_view kMailScheme = "mailto:";
+static_assert(std::string_view(figcalc::ui::kMakerMail.address).starts_with(kMailScheme));
+constexpr std::string_view kBugAddress =
+    std::string_view(figcalc::ui::kMakerMail.address).substr(kMailScheme.size());
+constexpr std::string_view kHomePage = figcalc::ui::kMakerWebsite.address;
+
+// Who holds the copyright, and under which licence the program is given, as LICENSE says.
+constexpr std::string_view kCopyright = "Copyright (C) 2026 Embervale";
+constexpr std::string_view kLicence =
+    "License Expat (the MIT licence): <https://spdx.org/licenses/MIT.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Qt's own command-line options, which QApplication takes out of the arguments itself: those
 // that take the next argument as their value, and those that stand alone. Either may be
@@ -56,14 +84,25 @@ bool Contains(const std::string_view (&names)[N], std::string_view name) {
 
 enum class Request { Run, Help, Version, Price };
 
+[[noreturn]] void RejectArgument(const char* what, const char* argument) {
+    std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram, what, argument, kProgram);
+    std::exit(2);
+}
+
 // Reads the arguments before the toolkit starts, so that --help, --version and a mistyped
 // option are answered without a display. Exits with status 2 on an argument it does not know.
+// The program takes nothing but options: an argument that is not one, or any after "--", is
+// unexpected.
 Request ReadArguments(int argc, char* argv[]) {
     // Pricing reads its own arguments, figure files among them; --help and --version still win.
     const bool pricing = figcalc::AsksForPricing(argc, argv);
     Request request = Request::Run;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--") {
+            if (i + 1 < argc) RejectArgument("unexpected argument", argv[i + 1]);
+            break;
+        }
         if (argument == "-h" || argument == "--help") {
             request = Request::Help;
             continue;
@@ -87,11 +126,90 @@ Request ReadArguments(int argc, char* argv[]) {
             if (equals == std::string_view::npos) ++i;  // its value is the next argument
             continue;
         }
-        std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram,
-                     name.empty() ? "unexpected argument" : "unknown option", argv[i], kProgram);
-        std::exit(2);
+        RejectArgument(name.empty() ? "unexpected argument" : "unknown option", argv[i]);
     }
     return pricing && request == Request::Run ? Request::Price : request;
+}
+
+// Ends a --help or --version run as GNU programs do: text that could not all be written (a
+// full disk, a closed standard output) is a failure, said in one line on standard error. Most
+// such faults show only when the buffer is flushed, so standard output is closed here and
+// every step checked; writing is assumed to have started with errno cleared.
+int FinishWriting() {
+    const bool failedWhileWriting = std::ferror(stdout) != 0;
+    const int writingError = errno;
+    const bool failedToClose = std::fclose(stdout) != 0;
+    if (!failedWhileWriting && !failedToClose) return EXIT_SUCCESS;
+    const int cause = failedToClose ? errno : writingError;
+    if (cause != 0)
+        std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(cause));
+    else
+        std::fprintf(stderr, "%s: write error\n", kProgram);
+    return EXIT_FAILURE;
+}
+
+// Writes the pieces one after another; whether they arrived, the stream's error flag tells.
+void Write(std::FILE* stream, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces)
+        std::fwrite(piece.data(), 1, piece.size(), stream);
+}
+
+int ShowHelp() {
+    errno = 0;
+    Write(stdout, {kUsage, "Report bugs to: ", kBugAddress, "\nHome page: <", kHomePage, ">\n"});
+    return FinishWriting();
+}
+
+int ShowVersion() {
+    errno = 0;
+    Write(stdout, {kProgram, " ", figcalc::ui::kPackageVersion, " (", figcalc::ui::kVersionAndBuild,
+                   ")\n", kCopyright, "\n", kLicence});
+    return FinishWriting();
+}
+
+// The toolkit multiplies every size by QT_SCALE_FACTOR. A zero, negative, NaN or huge factor
+// it takes as it is, and then shows no window without a word or crashes; what it cannot read
+// ("1,5", "abc") it drops without a word, and the person wonders why the window is not
+// scaled. Either is refused before the toolkit starts, in one line, like the other failed
+// starts.
+//
+// The window is 501 pixels wide, and the toolkit multiplies this factor into the screen's own
+// scale; no screen in use is wider than 8K UHD's 7680 pixels, so beyond 15 the window fits on
+// none. Below 0.05 the dial's cells, 21 pixels wide, shrink under one pixel: nothing of the
+// dial is drawn, and a little lower there is no window at all.
+constexpr int kWidestScreenPixels = 7680;
+constexpr int kWindowWidthPixels = figcalc::ui::kClientWidthTwips / figcalc::ui::kTwipsPerPixel;
+constexpr double kLargestScaleFactor = 15;
+constexpr double kSmallestScaleFactor = 0.05;
+static_assert(kLargestScaleFactor * kWindowWidthPixels <= kWidestScreenPixels);
+
+// The text of a factor the window cannot be drawn at, or nothing when QT_SCALE_FACTOR is unset,
+// empty or usable. Read as the toolkit reads it, in the C locale's form whatever the user's
+// locale: blanks around the number and a plus sign are allowed.
+std::string_view UnusableScaleFactor() {
+    const char* setting = std::getenv("QT_SCALE_FACTOR");
+    if (setting == nullptr) return {};
+    std::string_view text = setting;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty()) return {};
+    std::string_view number = text;
+    if (number.starts_with('+')) number.remove_prefix(1);
+    double factor = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), factor);
+    const bool usable = error == std::errc() && end == number.data() + number.size() &&
+                        factor >= kSmallestScaleFactor && factor <= kLargestScaleFactor;
+    return usable ? std::string_view() : std::string_view(setting);
+}
+
+// A number as the shortest text that reads back as it, in every locale.
+std::string NumberText(double value) {
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(std::begin(text), written.ptr);
 }
 
 // Qt's own message for a missing display is a trace of plugin errors ending in an abort; a
@@ -183,12 +301,9 @@ class StartupMessages {
 int main(int argc, char* argv[]) {
     switch (ReadArguments(argc, argv)) {
         case Request::Help:
-            std::fputs(kUsage, stdout);
-            return EXIT_SUCCESS;
+            return ShowHelp();
         case Request::Version:
-            std::printf("%s %s (%s)\n", kProgram, figcalc::ui::kPackageVersion,
-                        figcalc::ui::kVersionAndBuild);
-            return EXIT_SUCCESS;
+            return ShowVersion();
         case Request::Price:  // needs no display
             return figcalc::RunPricingCommand(argc, argv, kProgram);
         case Request::Run:
@@ -199,6 +314,12 @@ int main(int argc, char* argv[]) {
                      "%s: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set); "
                      "start it from a desktop session.\n",
                      kProgram);
+        return EXIT_FAILURE;
+    }
+    if (const std::string_view factor = UnusableScaleFactor(); !factor.empty()) {
+        Write(stderr, {kProgram, ": cannot open a window: QT_SCALE_FACTOR '", factor,
+                       "' is not a scale from ", NumberText(kSmallestScaleFactor), " to ",
+                       NumberText(kLargestScaleFactor), "\n"});
         return EXIT_FAILURE;
     }
     StartupMessages startup;

@@ -7,10 +7,11 @@ PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland
     xdg-utils)
 # To build and run every test, on top of the program's.
 # desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
-# Debian package, which lintian reviews; man-db reads the manual page; clang with its runtime
-# builds the fuzzers.
+# Debian package, which lintian reviews; man-db reads the manual page and mandoc checks it;
+# help2man shows that --help and --version are laid out as GNU programs' are; clang with its
+# runtime builds the fuzzers.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
-    appstream dpkg-dev lintian man-db clang-14 libclang-rt-14-dev)
+    appstream dpkg-dev lintian man-db mandoc help2man clang-14 libclang-rt-14-dev)
 # To run the benchmarks, on top of the tests'.
 # hyperfine times the start-ups; xvfb-run (with xauth) gives them a real X server of their own;
 # python3 sums up the window benchmarks.

@@ -19,4 +19,8 @@ inline constexpr std::array<AboutLink, 3> kAboutLinks = {{
     {"lblEmail", "figcalc@embervale.example", "mailto:figcalc@embervale.example"},
 }};
 
+// The maker's web site and mail address, which the command line's help names too.
+inline constexpr const AboutLink& kMakerWebsite = kAboutLinks[1];
+inline constexpr const AboutLink& kMakerMail = kAboutLinks[2];
+
 }  // namespace figcalc::ui

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # The program's command line and its start where no window can be opened, run as a person runs
-# it: what it prints where, and how it exits. None of these opens a window.
+# it: what it prints where, and how it exits. None of these opens a window. The second
+# argument, the built manual page, is checked against the program's own help and version.
 set -uo pipefail
 program=$1
+manual_page=${2:-}
+sources=$(cd "$(dirname "$0")/../.." && pwd)
 status=0
 out=$(mktemp) err=$(mktemp)
 figures=$(mktemp -d)
 trap 'rm -rf "$out" "$err" "$figures"' EXIT
 
 # expect WHAT STATUS STDOUT-LINES STDERR-LINES PATTERN -- COMMAND...: runs the command and checks
-# its exit status, how many lines it wrote to each stream, and a pattern in what it wrote.
+# its exit status, how many lines it wrote to each stream, and a pattern in what it wrote. A
+# program that opens a window after all instead of stopping is ended (status 124), not waited on.
 expect() {
     local what=$1 want_status=$2 want_out=$3 want_err=$4 pattern=$5
     shift 6
-    "$@" >"$out" 2>"$err"
+    timeout -k 5 60 "$@" >"$out" 2>"$err"
     local got=$?
     local lines_out lines_err
     lines_out=$(wc -l <"$out") lines_err=$(wc -l <"$err")
@@ -31,14 +35,53 @@ expect() {
 # No display and no window system from the environment, unless a case sets one.
 bare=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE)
 
+# fail WHAT MESSAGE...: reports a failed check that is not a single run's.
+fail() {
+    echo "FAIL $1: ${*:2}"
+    status=1
+}
+
 expect "--help" 0 any 0 '^Usage: tlr-figcalc' -- "${bare[@]}" "$program" --help
+help=$("${bare[@]}" "$program" --help)
 expect "-h" 0 any 0 '^Usage: tlr-figcalc' -- "${bare[@]}" "$program" -h
-expect "--version" 0 1 0 '^tlr-figcalc [0-9]+\.[0-9]+\.[0-9]+ \(Version 1\.00 / Build 111302\)$' -- \
+expect "--version" 0 5 0 '^tlr-figcalc [0-9]+\.[0-9]+\.[0-9]+ \(Version 1\.00 / Build 111302\)$' -- \
     "${bare[@]}" "$program" --version
+version=$("${bare[@]}" "$program" --version)
+
+# The help ends, as GNU programs' do, with where to report bugs and the home page.
+tail -n 2 <<<"$help" | sed -n 1p | grep -qE '^Report bugs to: [^ @]+@[^ @]+$' &&
+    tail -n 1 <<<"$help" | grep -qE '^Home page: <https://[^ ]+>$' ||
+    fail "--help's last lines" "$(tail -n 2 <<<"$help")"
+
+# The version names the copyright holder the licence and the package's copyright file name.
+holder=$(sed -n 's/^Copyright (c) //p' "$sources/LICENSE")
+packaged_holder=$(sed -n 's/^Copyright: //p' "$sources/packaging/copyright")
+[ -n "$holder" ] && [ "$holder" = "$packaged_holder" ] ||
+    fail "the copyright holder" "LICENSE says '$holder', packaging/copyright '$packaged_holder'"
+grep -qxF "Copyright (C) $holder" <<<"$version" || fail "--version's copyright" "not '$holder'"
+grep -qE '^License Expat' <<<"$version" || fail "--version's licence" "no 'License Expat' line"
+
+# What cannot be written is an error, whether the disk is full or standard output closed, in
+# one line and with status 1, even though the text fits the output buffer.
+for option in --help --version; do
+    expect "$option to a full disk" 1 0 1 '^tlr-figcalc: write error: No space left on device$' -- \
+        "${bare[@]}" sh -c 'exec "$0" "$@" >/dev/full' "$program" "$option"
+    expect "$option to a closed output" 1 0 1 '^tlr-figcalc: write error: Bad file descriptor$' -- \
+        "${bare[@]}" sh -c 'exec "$0" "$@" >&-' "$program" "$option"
+done
+
+# "--" ends the options; the program takes no other arguments, so whatever follows is refused.
+expect "an option after --" 2 0 1 "unexpected argument '--help'" -- \
+    "${bare[@]}" "$program" -- --help
+expect "a file name after --" 2 0 1 "unexpected argument 'figure.txt'" -- \
+    "${bare[@]}" "$program" -- figure.txt
+expect "options before --" 0 5 0 '^tlr-figcalc ' -- "${bare[@]}" "$program" --version --
+expect "-- alone starts the program" 1 0 1 'no graphical display found' -- \
+    "${bare[@]}" "$program" --
 expect "an unknown option" 2 0 1 "unknown option '--bogus'" -- "${bare[@]}" "$program" --bogus
 expect "a stray argument" 2 0 1 "unexpected argument 'figure.txt'" -- \
     "${bare[@]}" "$program" -style fusion figure.txt
-expect "Qt's options are Qt's" 0 1 0 '^tlr-figcalc ' -- \
+expect "Qt's options are Qt's" 0 5 0 '^tlr-figcalc ' -- \
     "${bare[@]}" "$program" -reverse -platform offscreen --style=fusion --version
 expect "no display at all" 1 0 1 'no graphical display found' -- "${bare[@]}" "$program"
 expect "a display nobody serves" 1 0 1 'no X server answers on display :987$' -- \
@@ -96,4 +139,41 @@ expect "an unknown option with --cost" 2 0 1 "^tlr-figcalc: unknown option '--bo
 expect "--help wins over --cost" 0 any 0 '^  --cost ' -- "${bare[@]}" "$program" --cost --help
 expect "results that cannot be written" 1 0 1 'cannot write the results' -- \
     sh -c '"$0" --cost "$1" >/dev/full' "$program" "$veilkin"
+
+# A scale factor the window cannot be drawn at stops the start in one line, before the toolkit
+# crashes (negative) or runs without a window (zero, NaN, a billion). Usable ones, read as the
+# toolkit reads them, get past it to the toolkit, which then finds no such platform.
+for factor in -2 0 0.04 15.01 16 1e9 nan inf -inf abc 2x '1,5' 0x2; do
+    expect "QT_SCALE_FACTOR=$factor" 1 0 1 "cannot open a window: QT_SCALE_FACTOR '$factor' is not a scale from 0.05 to 15\$" -- \
+        "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="$factor" "$program"
+done
+for factor in 0.05 0.5 1 2.25 15 ' 2' '+2' 1e0 ''; do
+    expect "QT_SCALE_FACTOR='$factor'" 1 0 1 'no window system platform named nosuch$' -- \
+        "${bare[@]}" QT_QPA_PLATFORM=nosuch QT_SCALE_FACTOR="$factor" "$program"
+done
+
+# The manual page: clean for mandoc's strictest reading (its date among what it parses), with
+# the help's bug address and home page. help2man finds the bug address and the copyright
+# where GNU programs keep them.
+if [ -n "$manual_page" ]; then
+    if command -v mandoc >/dev/null; then
+        lint=$(mandoc -T lint "$manual_page" 2>&1) || fail "mandoc -T lint" "$lint"
+    else
+        echo "skip mandoc -T lint: mandoc is not installed"
+    fi
+    for line in "$(tail -n 2 <<<"$help" | sed -n 1p)" "$(tail -n 1 <<<"$help")"; do
+        grep -qxF "$line" "$manual_page" || fail "the manual page's REPORTING BUGS" "no '$line'"
+    done
+    for section in 'SEE ALSO' 'REPORTING BUGS' 'COPYRIGHT'; do
+        grep -qE "^\.SH \"?$section\"?\$" "$manual_page" || fail "the manual page" "no $section"
+    done
+    grep -qF 'xdg\-open (1)' "$manual_page" || fail "the manual page's SEE ALSO" "no xdg-open(1)"
+fi
+if command -v help2man >/dev/null; then
+    generated=$("${bare[@]}" help2man --no-info "$program" 2>&1)
+    grep -qE '^\.SH "REPORTING BUGS"$' <<<"$generated" && grep -qE '^\.SH COPYRIGHT$' <<<"$generated" ||
+        fail "help2man" "no REPORTING BUGS or COPYRIGHT section in what it made"
+else
+    echo "skip help2man: it is not installed"
+fi
 exit "$status"
