@@ -190,7 +190,15 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     const qsizetype newSize = size() - removed.size() + replacement.size();
     // Everything that can run out of memory comes before the text changes.
     digitBlocks_.reserve(static_cast<std::size_t>((newSize / kDigitBlock + 64) / 64));
-    if (position == 0 && removed.size() == size()) {
+    const bool wholeText = position == 0 && removed.size() == size();
+    if (!wholeText && text_.capacity() < newSize) {
+        // Room for this edit and the next few keystrokes, no more: the text grows in place, and
+        // a megabyte text needs only the few more bytes of its growth, not twice its size.
+        constexpr qsizetype kSpare = 4096;
+        text_.reserve(newSize + std::min(kSpare, newSize));
+    }
+    if (beforeChange_) beforeChange_(position, wholeText);
+    if (wholeText) {
         text_ = replacement;  // a paste over the whole text shares the pasted text
     } else {
         text_.replace(position, removed.size(), replacement);

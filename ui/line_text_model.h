@@ -11,6 +11,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,12 @@ class LineTextModel {
     // The lowest position whose text changed since the last call; size() + 1 when none did.
     qsizetype takeChangedFrom();
 
+    // Told just before the text changes from `position` on. With `wholeText` the text is
+    // replaced as a whole: the old one is let go as it is, never changed in place, so whoever
+    // holds it may go on sharing it. Must not throw.
+    using BeforeChange = std::function<void(qsizetype position, bool wholeText)>;
+    void setBeforeChange(BeforeChange hook) { beforeChange_ = std::move(hook); }
+
   private:
     // One undo step: the text from `position` on lost `removed` and gained `insertedLength`
     // characters, which are in the text itself until the step is undone.
@@ -126,6 +133,7 @@ class LineTextModel {
     bool separated_ = true;
     qsizetype changedFrom_ = 0;
     Change lastChange_;
+    BeforeChange beforeChange_;
 
     // Whether each block of kDigitBlock characters holds nothing but ASCII digits, a bit each:
     // a move by word over ten million pasted digits then looks at a few hundred words.

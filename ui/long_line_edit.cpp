@@ -19,6 +19,7 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace figcalc::ui {
@@ -29,13 +30,15 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-// The selection offered to the desktop's selection clipboard (the middle button's). Another
-// program asks for it now and then, the line changes it with every drag and Shift+arrow: the
-// text is shared with the line, and the selected part is copied out only when asked for.
-class OfferedSelection : public QMimeData {
+// What the line puts on the clipboard or offers to the desktop's selection clipboard (the
+// middle button's) is read from the line itself while it lasts: another program asks for it
+// now and then, the line changes the selection with every drag and Shift+arrow, and a copy of a
+// pasted hundred megabytes, or a share of the text that its next edit would have to copy, is
+// made for nobody. The line copies the part out only when it is about to change it.
+class OfferedText : public QMimeData {
   public:
-    OfferedSelection(QString text, qsizetype start, qsizetype length)
-        : text_(std::move(text)), start_(start), length_(length) {}
+    explicit OfferedText(std::shared_ptr<const LongLineEdit::OfferedPart> part)
+        : part_(std::move(part)) {}
 
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
     bool hasFormat(const QString& mimeType) const override {
@@ -45,25 +48,76 @@ class OfferedSelection : public QMimeData {
   protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (mimeType != QLatin1String("text/plain")) return {};
-        const QString selected = text_.mid(start_, length_);
+        const QString selected = part_->Text();
         if (type.id() == QMetaType::QByteArray) return selected.toUtf8();
         return selected;
     }
 
   private:
-    QString text_;
-    qsizetype start_;
-    qsizetype length_;
+    std::shared_ptr<const LongLineEdit::OfferedPart> part_;
 };
+
+// An offered selection the line would have to copy before an edit in place is withdrawn above
+// this many characters: the selection clipboard is offered on every selection, and a copy of
+// megabytes then costs every such edit its time and memory.
+constexpr qsizetype kLargestCopiedSelection = 1 << 20;
 
 }  // namespace
 
+QString LongLineEdit::OfferedPart::Text() const {
+    return (line != nullptr ? line->text() : held).mid(start, length);
+}
+
 LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
+    model_.setBeforeChange(
+        [this](qsizetype position, bool wholeText) { LetGoOfOffers(position, wholeText); });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+}
+
+LongLineEdit::~LongLineEdit() {
+    // What is still offered outlives the line: it keeps the text as it is now, shared.
+    for (const std::shared_ptr<OfferedPart>& part : offers_) {
+        if (part != nullptr && part->line != nullptr) {
+            part->held = text();
+            part->line = nullptr;
+        }
+    }
+}
+
+void LongLineEdit::LetGoOfOffers(qsizetype position, bool wholeText) {
+    for (std::size_t mode = 0; mode < offers_.size(); ++mode) {
+        OfferedPart* part = offers_[mode].get();
+        if (part == nullptr || part->line == nullptr) continue;
+        if (!wholeText && position >= part->start + part->length) continue;  // stays as it is
+        part->line = nullptr;
+        if (wholeText) {
+            part->held = text();  // let go of by the line as it is: shared, not copied
+            continue;
+        }
+        // Changed in place: the offered part is copied out. A large offered selection is
+        // withdrawn instead; what was copied to the clipboard stays there if memory allows.
+        const bool copies = static_cast<QClipboard::Mode>(mode) == QClipboard::Clipboard ||
+                            part->length <= kLargestCopiedSelection;
+        try {
+            if (copies) part->held = QString(text().constData() + part->start, part->length);
+            part->start = 0;
+        } catch (const std::bad_alloc&) {
+        }
+        if (part->held.isEmpty()) part->length = 0;
+    }
+}
+
+void LongLineEdit::Offer(QClipboard::Mode mode) {
+    auto part = std::make_shared<OfferedPart>();
+    part->line = this;
+    part->start = model_.selectionStart();
+    part->length = model_.selectionEnd() - part->start;
+    offers_[static_cast<std::size_t>(mode)] = part;
+    QGuiApplication::clipboard()->setMimeData(new OfferedText(std::move(part)), mode);
 }
 
 void LongLineEdit::setText(const QString& text) {
@@ -135,7 +189,7 @@ void LongLineEdit::redo() {
 void LongLineEdit::cut() {
     if (!model_.hasSelection()) return;
     try {
-        QGuiApplication::clipboard()->setText(model_.selectedText());
+        Offer(QClipboard::Clipboard);  // taken out of the text as the text changes
         model_.separate();
         model_.removeSelection();
     } catch (const std::bad_alloc&) {  // nothing cut
@@ -143,10 +197,10 @@ void LongLineEdit::cut() {
     Sync();
 }
 
-void LongLineEdit::copy() const {
+void LongLineEdit::copy() {
     if (!model_.hasSelection()) return;
     try {
-        QGuiApplication::clipboard()->setText(model_.selectedText());
+        Offer(QClipboard::Clipboard);
     } catch (const std::bad_alloc&) {  // the clipboard keeps what it held
     }
 }
@@ -162,8 +216,11 @@ void LongLineEdit::insert(const QString& inserted) {
 
 void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
     try {
-        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        QString pasted = QGuiApplication::clipboard()->text(mode);
         if (pasted.isEmpty() && !model_.hasSelection()) return;
+        // A text that the clipboard still holds (one this program put there) is taken as a copy
+        // of the line's own: shared, the first keystroke after it would copy it whole.
+        if (!pasted.isDetached()) pasted = QString(pasted.constData(), pasted.size());
         insert(pasted);
     } catch (const std::bad_alloc&) {
         // A text too large for the memory left stays on the clipboard; the line is as it was.
@@ -179,12 +236,9 @@ void LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind
     }
 }
 
-void LongLineEdit::OfferSelection() const {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!model_.hasSelection() || !clipboard->supportsSelection()) return;
-    clipboard->setMimeData(new OfferedSelection(model_.text(), model_.selectionStart(),
-                                                model_.selectionEnd() - model_.selectionStart()),
-                           QClipboard::Selection);
+void LongLineEdit::OfferSelection() {
+    if (!model_.hasSelection() || !QGuiApplication::clipboard()->supportsSelection()) return;
+    Offer(QClipboard::Selection);
 }
 
 bool LongLineEdit::RefusesKey(const QKeyEvent& event) const {

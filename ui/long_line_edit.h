@@ -12,6 +12,8 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 #include "line_text_model.h"
 #include "visible_line_layout.h"
@@ -35,6 +37,7 @@ class LongLineEdit : public QWidget {
 
   public:
     explicit LongLineEdit(QWidget* parent = nullptr);
+    ~LongLineEdit() override;
 
     const QString& text() const { return model_.text(); }
     void setText(const QString& text);
@@ -57,7 +60,7 @@ class LongLineEdit : public QWidget {
     void undo();
     void redo();
     void cut();
-    void copy() const;
+    void copy();
     void paste();
     // Replaces the selection with `inserted`, as a paste does (unfiltered).
     void insert(const QString& inserted);
@@ -78,6 +81,16 @@ class LongLineEdit : public QWidget {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // A part of the text put on a clipboard: read from the line while the line leaves it as it
+    // is, then from a text of its own.
+    struct OfferedPart {
+        const LongLineEdit* line = nullptr;
+        QString held;  // while `line` is null
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString Text() const;
+    };
 
   signals:
     void textChanged(const QString& text);
@@ -131,7 +144,12 @@ class LongLineEdit : public QWidget {
     void PasteFrom(QClipboard::Mode mode);
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
-    void OfferSelection() const;
+    void OfferSelection();
+    // Puts the selection on the clipboard `mode`, as a part of the line's text.
+    void Offer(QClipboard::Mode mode);
+    // The text is about to change from `position` on: what is offered from there on is copied
+    // out or let go of (see OfferedPart).
+    void LetGoOfOffers(qsizetype position, bool wholeText);
     QMenu* CreateContextMenu();
     void DeleteSelection();
 
@@ -160,6 +178,8 @@ class LongLineEdit : public QWidget {
     bool showsDropCursor_ = false;  // while text is dragged over the line
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickAt_;
+    // What this line last put on the clipboard and the selection clipboard, by mode.
+    std::array<std::shared_ptr<OfferedPart>, 2> offers_;
 };
 
 }  // namespace figcalc::ui
