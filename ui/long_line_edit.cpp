@@ -634,29 +634,46 @@ void LongLineEdit::Sync() {
     if (changed) emit textChanged(model_.text());
 }
 
+QString LongLineEdit::ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length) {
+    // A screen reader speaks a change, it does not keep the text: a hundred megabytes sent to
+    // it take seconds to send and more to refuse. A long change is told by its start and its
+    // length, as the tooltip shows a long text.
+    constexpr qsizetype kSpokenLength = 200;
+    if (length <= kSpokenLength) return text.mid(from, length);
+    return text.mid(from, kSpokenLength) + QChar(0x2026) +
+           QStringLiteral(" (%1 characters)").arg(length);
+}
+
 void LongLineEdit::TellScreenReader(bool textChanged) {
     try {
         if (textChanged) {
             const LineTextModel::Change& change = model_.lastChange();
             if (!change.removed.isEmpty()) {
-                QAccessibleTextRemoveEvent removal(this, static_cast<int>(change.position),
-                                                   change.removed);
+                QAccessibleTextRemoveEvent removal(
+                    this, static_cast<int>(change.position),
+                    ScreenReaderExcerpt(change.removed, 0, change.removed.size()));
                 QAccessible::updateAccessibility(&removal);
             }
             if (change.insertedLength > 0) {
                 QAccessibleTextInsertEvent insertion(
                     this, static_cast<int>(change.position),
-                    model_.text().mid(change.position, change.insertedLength));
+                    ScreenReaderExcerpt(model_.text(), change.position, change.insertedLength));
                 QAccessible::updateAccessibility(&insertion);
             }
         }
-        if (model_.anchor() != syncedAnchor_ ||
-            (model_.hasSelection() && model_.cursor() != syncedCursor_)) {
+        // A selection that changed is told as such, and a cursor that moved as a caret move,
+        // which a screen reader answers by speaking the character or the position there.
+        const auto [syncedStart, syncedEnd] = std::minmax(syncedCursor_, syncedAnchor_);
+        const bool selectionChanged =
+            (model_.hasSelection() || syncedStart != syncedEnd) &&
+            (model_.selectionStart() != syncedStart || model_.selectionEnd() != syncedEnd);
+        if (selectionChanged) {
             QAccessibleTextSelectionEvent selection(this, static_cast<int>(model_.selectionStart()),
                                                     static_cast<int>(model_.selectionEnd()));
             selection.setCursorPosition(static_cast<int>(model_.cursor()));
             QAccessible::updateAccessibility(&selection);
-        } else if (model_.cursor() != syncedCursor_) {
+        }
+        if (model_.cursor() != syncedCursor_) {
             QAccessibleTextCursorEvent cursor(this, static_cast<int>(model_.cursor()));
             QAccessible::updateAccessibility(&cursor);
         }

@@ -157,6 +157,8 @@ class LongLineEdit : public QWidget {
     // reader, and tells whoever listens that the text changed.
     void Sync();
     void TellScreenReader(bool textChanged);
+    // What a screen reader is told of `length` characters of `text` from `from`.
+    static QString ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length);
 
     // What the line shows: the frame's inside, and the few characters of the text laid out in
     // the line, scrolled so that the cursor is in view.
