@@ -18,6 +18,10 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -61,6 +65,15 @@ class OfferedText : public QMimeData {
 // this many characters: the selection clipboard is offered on every selection, and a copy of
 // megabytes then costs every such edit its time and memory.
 constexpr qsizetype kLargestCopiedSelection = 1 << 20;
+
+// A paste refused for want of memory leaves hundreds of megabytes freed: the clipboard's
+// transfer arrives in pieces, which the C library keeps for later use whatever their total. Given
+// back, the program is as large as before the paste.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -215,24 +228,29 @@ void LongLineEdit::insert(const QString& inserted) {
 }
 
 void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
+    bool pastedWhole = false;
     try {
         QString pasted = QGuiApplication::clipboard()->text(mode);
         if (pasted.isEmpty() && !model_.hasSelection()) return;
         // A text that the clipboard still holds (one this program put there) is taken as a copy
         // of the line's own: shared, the first keystroke after it would copy it whole.
         if (!pasted.isDetached()) pasted = QString(pasted.constData(), pasted.size());
-        insert(pasted);
+        pastedWhole = Replace(pasted, LineTextModel::EditKind::Whole);
+        Sync();
     } catch (const std::bad_alloc&) {
         // A text too large for the memory left stays on the clipboard; the line is as it was.
     }
+    if (!pastedWhole) GiveBackFreedMemory();
 }
 
-void LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
+bool LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
     try {
         MakeRoomFor(model_.size() + inserted.size());
         if (kind == LineTextModel::EditKind::Whole) model_.separate();
         model_.insert(inserted, kind);
+        return true;
     } catch (const std::bad_alloc&) {  // the line is as it was
+        return false;
     }
 }
 

@@ -140,7 +140,8 @@ class LongLineEdit : public QWidget {
     // Replaces the selection with typed text (joining the typing before it in one undo step) or
     // text from outside (a paste, a drop: a step of its own). Room for the longer text is made
     // first; when memory runs out for it, the line stays as it was.
-    void Replace(const QString& inserted, LineTextModel::EditKind kind);
+    // Returns whether the text was replaced.
+    bool Replace(const QString& inserted, LineTextModel::EditKind kind);
     void PasteFrom(QClipboard::Mode mode);
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
