@@ -369,15 +369,27 @@ namespace {
 // Whether a character is not a word character (see IsWordCharacter), as one expression of
 // comparisons that a loop over a block turns into vector instructions: nothing but ASCII
 // letters, digits, "_" and DEL is a word character below U+0080, and above it everything but
-// the blanks.
-constexpr bool IsNotWordUnit(char16_t c) {
+// the blanks. 1 or 0, as unsigned: bools here keep the loop from being vectorised.
+constexpr unsigned IsNotWordUnit(char16_t c) {
     const auto lower = static_cast<char16_t>(c | 0x20);
-    const bool asciiWord = (static_cast<char16_t>(c - u'0') <= 9) |
-                           (static_cast<char16_t>(lower - u'a') <= 25) | (c == u'_') | (c == 0x7f);
-    const bool blank = (c == 0x85) | (c == 0xa0) | (c == 0x1680) |
-                       (static_cast<char16_t>(c - 0x2000) <= 0x0a) | (c == 0x2028) | (c == 0x2029) |
-                       (c == 0x202f) | (c == 0x205f) | (c == 0x3000);
-    return c < 0x80 ? !asciiWord : blank;
+    const unsigned notAsciiWord = static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9) &
+                                  (static_cast<char16_t>(lower - u'a') > 25) & (c != u'_') &
+                                  (c != 0x7f);
+    const unsigned blank = static_cast<unsigned>(c == 0x85) | (c == 0xa0) | (c == 0x1680) |
+                           (static_cast<char16_t>(c - 0x2000) <= 0x0a) | (c == 0x2028) |
+                           (c == 0x2029) | (c == 0x202f) | (c == 0x205f) | (c == 0x3000);
+    const unsigned ascii = c < 0x80;
+    return (ascii & notAsciiWord) | (~ascii & 1U & blank);
+}
+
+// A cheaper test that most word characters pass: ASCII letters and digits, and the ranges of
+// combining marks, most scripts, CJK, the surrogates of emoji and the variation selectors that
+// hold no blank. A block with no character outside them needs no closer look.
+constexpr unsigned IsUncommonUnit(char16_t c) {
+    const auto lower = static_cast<char16_t>(c | 0x20);
+    return static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9) &
+           (static_cast<char16_t>(lower - u'a') > 25) &
+           (static_cast<char16_t>(c - 0x300) >= 0x1380) & (c <= 0x3000);
 }
 
 }  // namespace
@@ -391,10 +403,15 @@ void LineTextModel::LearnWordBlocks(qsizetype upTo) const {
     const auto* data = reinterpret_cast<const char16_t*>(text_.constData());
     for (qsizetype block = knownWordBlocks_; block < upTo; ++block) {
         const qsizetype end = std::min(size(), (block + 1) * kWordBlock);
-        // No early exit: the loop over a whole block is vectorised.
-        bool other = false;
+        // No early exit: the loops over a whole block are vectorised.
+        unsigned uncommon = 0;
         for (qsizetype k = block * kWordBlock; k < end; ++k)
-            other |= IsNotWordUnit(data[k]);
+            uncommon |= IsUncommonUnit(data[k]);
+        unsigned other = 0;
+        if (uncommon != 0) {
+            for (qsizetype k = block * kWordBlock; k < end; ++k)
+                other |= IsNotWordUnit(data[k]);
+        }
         const auto index = static_cast<std::size_t>(block);
         const std::uint64_t bit = std::uint64_t{1} << (index % 64);
         if (other) {
