@@ -191,16 +191,23 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     // Everything that can run out of memory comes before the text changes.
     wordBlocks_.reserve(static_cast<std::size_t>((newSize / kWordBlock + 64) / 64));
     const bool wholeText = position == 0 && removed.size() == size();
-    if (!wholeText && text_.capacity() < newSize) {
-        // Room for this edit and the next few keystrokes, no more: the text grows in place, and
-        // a megabyte text needs only the few more bytes of its growth, not twice its size.
-        constexpr qsizetype kSpare = 4096;
-        text_.reserve(newSize + std::min(kSpare, newSize));
-    }
     if (beforeChange_) beforeChange_(position, wholeText);
+    // Room for an edit and the next few keystrokes, no more: the text grows in place, and a
+    // megabyte text needs only the few more bytes of its growth, not twice its size.
+    constexpr qsizetype kSpare = 4096;
     if (wholeText) {
         text_ = replacement;  // a paste over the whole text shares the pasted text
+    } else if (!text_.isDetached()) {
+        // Someone else holds the text as it is: the changed one is written anew, in one pass.
+        QString changed;
+        changed.reserve(newSize + std::min(kSpare, newSize));
+        const QStringView old(text_);
+        changed.append(old.first(position))
+            .append(replacement)
+            .append(old.sliced(position + removed.size()));
+        text_ = std::move(changed);
     } else {
+        if (text_.capacity() < newSize) text_.reserve(newSize + std::min(kSpare, newSize));
         text_.replace(position, removed.size(), replacement);
     }
     lastChange_ = Change{position, removed, replacement.size()};

@@ -111,17 +111,44 @@ void LongLineEdit::LetGoOfOffers(qsizetype position, bool wholeText) {
             part->held = text();  // let go of by the line as it is: shared, not copied
             continue;
         }
-        // Changed in place: the offered part is copied out. A large offered selection is
-        // withdrawn instead; what was copied to the clipboard stays there if memory allows.
-        const bool copies = static_cast<QClipboard::Mode>(mode) == QClipboard::Clipboard ||
-                            part->length <= kLargestCopiedSelection;
+        // Changed in place. A large offered selection is withdrawn, a small part is copied
+        // out. What was copied to the clipboard, when it is most of the text, shares the text as
+        // it is: the edit then writes the changed text anew, one copy as a copy of the part
+        // would be, and no moving of the rest after it.
+        const bool copied = static_cast<QClipboard::Mode>(mode) == QClipboard::Clipboard;
+        if (copied && part->length > model_.size() / 2) {
+            part->held = text();
+            continue;
+        }
+        if (!copied && part->length > kLargestCopiedSelection) {
+            Withdraw(*part);
+            continue;
+        }
         try {
-            if (copies) part->held = QString(text().constData() + part->start, part->length);
+            part->held = QString(text().constData() + part->start, part->length);
             part->start = 0;
         } catch (const std::bad_alloc&) {
+            Withdraw(*part);
         }
-        if (part->held.isEmpty()) part->length = 0;
     }
+}
+
+void LongLineEdit::Withdraw(OfferedPart& part) {
+    part.line = nullptr;
+    part.held = QString();
+    part.start = part.length = 0;
+}
+
+bool LongLineEdit::WithdrawOffersSharingTheText() {
+    bool withdrawn = false;
+    for (const std::shared_ptr<OfferedPart>& part : offers_) {
+        if (part != nullptr && part->line == nullptr && !part->held.isEmpty() &&
+            part->held.constData() == text().constData()) {
+            Withdraw(*part);
+            withdrawn = true;
+        }
+    }
+    return withdrawn;
 }
 
 void LongLineEdit::Offer(QClipboard::Mode mode) {
@@ -244,13 +271,18 @@ void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
 }
 
 bool LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
-    try {
-        MakeRoomFor(model_.size() + inserted.size());
-        if (kind == LineTextModel::EditKind::Whole) model_.separate();
-        model_.insert(inserted, kind);
-        return true;
-    } catch (const std::bad_alloc&) {  // the line is as it was
-        return false;
+    // A keystroke is not refused for the memory of a copy that the clipboard holds: out of
+    // memory while the clipboard shares the text, the clipboard lets go of it and the edit is
+    // tried again.
+    for (bool retried = false;; retried = true) {
+        try {
+            MakeRoomFor(model_.size() + inserted.size());
+            if (kind == LineTextModel::EditKind::Whole) model_.separate();
+            model_.insert(inserted, kind);
+            return true;
+        } catch (const std::bad_alloc&) {  // the line is as it was
+            if (retried || !WithdrawOffersSharingTheText()) return false;
+        }
     }
 }
 

@@ -151,6 +151,10 @@ class LongLineEdit : public QWidget {
     // The text is about to change from `position` on: what is offered from there on is copied
     // out or let go of (see OfferedPart).
     void LetGoOfOffers(qsizetype position, bool wholeText);
+    // Empties an offered part; what the clipboard then holds is an empty text.
+    static void Withdraw(OfferedPart& part);
+    // Withdraws the offered parts that share the line's text; false when none did.
+    bool WithdrawOffersSharingTheText();
     QMenu* CreateContextMenu();
     void DeleteSelection();
 

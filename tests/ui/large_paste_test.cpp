@@ -159,8 +159,13 @@ class LargePasteTest : public QObject {
             driver->Press(Qt::Key_End);
             driver->Type(QStringLiteral("35"));
             driver->Press(Qt::Key_Backspace);
+            // Typed where the copied text stands, with no room for the copy that the clipboard
+            // would keep: the keystroke goes in, the clipboard lets go of the copy.
+            driver->Press(Qt::Key_Home);
+            driver->Type(QStringLiteral("4"));
         }
-        QCOMPARE(cell->text().size(), 50'000'001);
+        QCOMPARE(cell->text().size(), 50'000'002);
+        QCOMPARE(cell->text().front(), QChar('4'));
         QCOMPARE(cell->text().back(), QChar('3'));
     }
 };
