@@ -21,11 +21,12 @@ std::string TermName(const SummandSubject& subject) {
 }
 
 // The first cell whose value text or code text holds a number beyond the double range.
-std::string UnreadableCell(const FigureRecord& figure) {
+std::string UnreadableCell(const DialNumbers& dial) {
     for (int click = 1; click <= kClickCount; ++click) {
         for (StatRow row : kStatRows) {
-            const DialCell& cell = figure.Cell(row, click);
-            if (!ReadCell(cell.valueText, cell.codeText).readable) {
+            const CellNumbers& cell =
+                dial[static_cast<std::size_t>(row)][static_cast<std::size_t>(click - 1)];
+            if (!cell.readable) {
                 return std::string(StatRowName(row)) + ", click " + std::to_string(click);
             }
         }
@@ -68,11 +69,25 @@ std::string TwoDecimals(double value, std::string_view decimalSeparator) {
 }  // namespace
 
 CostBreakdown BreakDown(const FigureRecord& figure) {
+    DialNumbers dial;
+    for (StatRow row : kStatRows) {
+        for (int click = 1; click <= kClickCount; ++click) {
+            const DialCell& cell = figure.Cell(row, click);
+            dial[static_cast<std::size_t>(row)][static_cast<std::size_t>(click - 1)] =
+                ReadCell(cell.valueText, cell.codeText);
+        }
+    }
+    return BreakDown(dial, figure.options);
+}
+
+CostBreakdown BreakDown(const DialNumbers& dial,
+                        const std::array<int, kFigureOptionCount>& options) {
     CostBreakdown breakdown;
-    breakdown.faction = OptionText(figure, FigureOption::Faction);
-    const FigureReading reading(figure);
+    breakdown.faction = OptionEntryText(FigureOption::Faction,
+                                        options[static_cast<std::size_t>(FigureOption::Faction)]);
+    const FigureReading reading(dial, options);
     if (reading.Failed()) {
-        breakdown.failure = UnreadableCell(figure) + " holds a number too large to compute with";
+        breakdown.failure = UnreadableCell(dial) + " holds a number too large to compute with";
         return breakdown;
     }
     for (int number = 1; number <= kSummandCount; ++number) {

@@ -3,12 +3,14 @@
 // when someone asks to see it, never on a keystroke.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cost_amount.h"
+#include "figure_reading.h"
 #include "figure_record.h"
 
 namespace figcalc {
@@ -32,6 +34,10 @@ struct CostBreakdown {
 };
 
 CostBreakdown BreakDown(const FigureRecord& figure);
+// The same from the cells' numbers, read beforehand, and the option positions: no cell text is
+// read again, however long, and a failing cell is named from its numbers.
+CostBreakdown BreakDown(const DialNumbers& dial,
+                        const std::array<int, kFigureOptionCount>& options);
 
 // The breakdown as rows of a name and a value, each value as text with the given decimal
 // separator: terms and their sum to two decimals, the total before rounding exactly (the

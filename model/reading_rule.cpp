@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <system_error>
+#include <type_traits>
 
 namespace figcalc {
 namespace {
@@ -27,6 +28,26 @@ using detail::kKeptDigits;
 // A decimal exponent with more digits than this is beyond every double either way; capping it
 // keeps the arithmetic in range however long the exponent text is.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+
+// What a run of kDigitRun characters holds, read without an early exit so that the loop is
+// vectorised: a long pasted number is read at the speed of memory.
+struct DigitRun {
+    bool allDigits;
+    bool anyNonZero;
+};
+
+template <typename Char>
+DigitRun ReadDigitRun(const Char* run) {
+    using Unit = std::make_unsigned_t<Char>;
+    bool other = false;
+    bool nonZero = false;
+    for (std::size_t k = 0; k < detail::kDigitRun; ++k) {
+        const auto offset = static_cast<Unit>(static_cast<Unit>(run[k]) - Unit{'0'});
+        other |= offset > 9;
+        nonZero |= offset != 0;
+    }
+    return {!other, nonZero};
+}
 
 constexpr char Narrow(char c) {
     return c;
@@ -135,9 +156,12 @@ const Char* NumberScan::Read(const Char* it, const Char* end, Digits& digits) {
                     anyDigit_ = true;
                     AddDigit(c, digits);
                     // A long run of digits is most of any long text: read it without going
-                    // round the parts for each one.
-                    while (it != end && IsDigit(Narrow(*it)))
-                        AddDigit(Narrow(*it++), digits);
+                    // round the parts for each one, and by whole runs where single digits no
+                    // longer matter.
+                    while (it != end && IsDigit(Narrow(*it))) {
+                        it = SkipIgnoredDigits(it, end);
+                        if (it != end && IsDigit(Narrow(*it))) AddDigit(Narrow(*it++), digits);
+                    }
                 } else if (c == '.' && !seenPoint_) {
                     seenPoint_ = true;
                 } else if (!IsBlank(c)) {
@@ -156,6 +180,7 @@ const Char* NumberScan::Read(const Char* it, const Char* end, Digits& digits) {
                 if (IsDigit(c)) {
                     exponentDigit_ = true;
                     if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (c - '0');
+                    it = SkipIgnoredExponentDigits(it, end);
                 } else if (!IsBlank(c)) {
                     part_ = Part::Done;
                 }
@@ -164,6 +189,39 @@ const Char* NumberScan::Read(const Char* it, const Char* end, Digits& digits) {
                 return it - 1;  // the character is not read
         }
         if (part_ == Part::Done) return it;
+    }
+    return it;
+}
+
+template <typename Char>
+const Char* NumberScan::SkipIgnoredDigits(const Char* it, const Char* end) {
+    // Past the kept digits a run only adds its length to the scale and says whether a digit
+    // of it is not zero; before the first significant digit a run of zeros only moves the
+    // scale down, after the point.
+    if (digitCount_ > 0 && digitCount_ < kKeptDigits) return it;
+    while (end - it >= static_cast<std::ptrdiff_t>(kDigitRun)) {
+        const DigitRun run = ReadDigitRun(it);
+        if (!run.allDigits) break;
+        if (digitCount_ == 0) {
+            if (run.anyNonZero) break;  // the first significant digit is in it
+            if (seenPoint_) scale_ -= static_cast<std::int64_t>(kDigitRun);
+        } else {
+            if (!seenPoint_) scale_ += static_cast<std::int64_t>(kDigitRun);
+            truncatedNonZero_ = truncatedNonZero_ || run.anyNonZero;
+        }
+        it += kDigitRun;
+    }
+    return it;
+}
+
+template <typename Char>
+const Char* NumberScan::SkipIgnoredExponentDigits(const Char* it, const Char* end) {
+    // Once capped, the exponent takes no more digits; while 0, its zeros change nothing.
+    while (end - it >= static_cast<std::ptrdiff_t>(kDigitRun)) {
+        const DigitRun run = ReadDigitRun(it);
+        if (!run.allDigits || (exponent_ < kExponentCap && (exponent_ != 0 || run.anyNonZero)))
+            break;
+        it += kDigitRun;
     }
     return it;
 }

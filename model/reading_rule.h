@@ -36,6 +36,9 @@ inline constexpr std::size_t kExactDigits = 15;
 // those only matter as "something non-zero follows", which one extra digit 1 stands for.
 inline constexpr int kKeptDigits = 800;
 
+// Digits that no longer change the value but by their count are read in runs of this many.
+inline constexpr std::size_t kDigitRun = 64;
+
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -65,6 +68,12 @@ class NumberScan {
     enum class Part : std::uint8_t { Lead, Mantissa, ExponentSign, Exponent, Done };
 
     void AddDigit(char digit, Digits& digits);
+    // Reads on over whole runs of digits that change the reading only by their count and
+    // whether one is not zero; returns where such runs end.
+    template <typename Char>
+    const Char* SkipIgnoredDigits(const Char* it, const Char* end);
+    template <typename Char>
+    const Char* SkipIgnoredExponentDigits(const Char* it, const Char* end);
 
     Part part_ = Part::Lead;
     bool negative_ = false;

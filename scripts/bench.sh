@@ -143,3 +143,27 @@ QT_QPA_PLATFORM=offscreen startup offscreen
 # functions that bash exports.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb out="$out" \
     bench="$bench" bash -c "set -euo pipefail; $(declare -f startup); startup xcb"
+
+# ---- huge texts in a cell: each event at 1 k to 100 M characters, against the same event in a
+# short cell (1 character). The 100 M runs are one iteration or a few: their setting up (the
+# text read whole) takes longer than the event.
+echo "== a huge text in a cell"
+QT_QPA_PLATFORM=offscreen "$bench/long_cell_bench" --benchmark_min_time=0.05 \
+    --benchmark_out="$out/long_cell_bench.json" --benchmark_out_format=json 2>/dev/null >/dev/null
+python3 - "$out/long_cell_bench.json" <<'PY'
+import json, sys
+times = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if "error_occurred" in b:
+        print(f"{b['name']}: {b.get('error_message', 'failed')}")
+        continue
+    name, size = b["run_name"].rsplit("/", 1)
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
+    times.setdefault(name, {})[int(size)] = b["real_time"] * scale
+for name, by_size in times.items():
+    short = by_size.get(1)
+    cells = ", ".join(f"{size:,}: {t:.2f} ms ({t / short:.0f}x)" for size, t in sorted(by_size.items())
+                      if size > 1)
+    print(f"{name[3:]}: short cell {short:.3f} ms; {cells}")
+PY
+# ---- end of huge texts

@@ -27,12 +27,12 @@ QString FromUtf8(const std::string& text) {
 
 }  // namespace
 
-BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRecord()> figure,
+BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<CostBreakdown()> breakDown,
                              std::string decimalSeparator)
     : QObject(box),
       box_(box),
       cost_(cost),
-      figure_(std::move(figure)),
+      breakDown_(std::move(breakDown)),
       decimalSeparator_(std::move(decimalSeparator)) {
     cost_->setAccessibleDescription(QLatin1String(kCostDescription));
     QWidget* window = box_->window();
@@ -49,10 +49,11 @@ BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRec
 }
 
 std::vector<BreakdownRow> BreakdownView::Rows() const {
-    // The figure's texts are copied for it: a cell may hold a hundred megabytes of pasted text,
-    // and without the memory for a copy there is no breakdown to show, rather than no program.
+    // Made from the numbers the cells keep, not from their texts, which may be a hundred
+    // megabytes each; without the memory for a few rows there is no breakdown to show, rather
+    // than no program.
     try {
-        return BreakdownRows(BreakDown(figure_()), decimalSeparator_);
+        return BreakdownRows(breakDown_(), decimalSeparator_);
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cost_breakdown.h"
-#include "figure_record.h"
 
 class QLabel;
 class QWidget;
@@ -23,9 +22,9 @@ class BreakdownView : public QObject {
     Q_OBJECT
 
   public:
-    // `box` is the cost display's rectangle, `cost` its label; `figure` gives the figure as
-    // the window holds it now.
-    BreakdownView(QWidget* box, QLabel* cost, std::function<FigureRecord()> figure,
+    // `box` is the cost display's rectangle, `cost` its label; `breakDown` breaks down the
+    // figure as the window holds it now.
+    BreakdownView(QWidget* box, QLabel* cost, std::function<CostBreakdown()> breakDown,
                   std::string decimalSeparator);
 
     // Shows the breakdown as a tooltip at `globalPos`, or below the cost display when shown
@@ -69,7 +68,7 @@ class BreakdownView : public QObject {
 
     QWidget* box_;
     QLabel* cost_;
-    std::function<FigureRecord()> figure_;
+    std::function<CostBreakdown()> breakDown_;
     std::string decimalSeparator_;
     QPoint shownAt_;
     // The toolkit's tooltip window while it shows the breakdown.

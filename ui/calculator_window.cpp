@@ -148,7 +148,8 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     ApplyLayout(this, MainWindowLayout());
     lblCost->SetRoom(costBox_->geometry(), std::min(cmdReset->x(), cmdAbout->x()));
     breakdown_ = new BreakdownView(
-        costBox_, lblCost, [this] { return CurrentFigure(); }, decimalSeparator_);
+        costBox_, lblCost, [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
+        decimalSeparator_);
     SetTabOrder();
     ConnectHandlers();
 
@@ -367,6 +368,10 @@ void frmFigCalc::RecomputeCost() {
 }
 
 FigureReading frmFigCalc::CurrentReading() const {
+    return FigureReading(CurrentNumbers(), CurrentOptions());
+}
+
+DialNumbers frmFigCalc::CurrentNumbers() const {
     DialNumbers dial;
     for (StatRow row : kStatRows) {
         for (int index = 0; index < kClickCount; ++index) {
@@ -374,7 +379,7 @@ FigureReading frmFigCalc::CurrentReading() const {
                 Cell(row, index)->numbers();
         }
     }
-    return FigureReading(dial, CurrentOptions());
+    return dial;
 }
 
 std::array<int, kFigureOptionCount> frmFigCalc::CurrentOptions() const {

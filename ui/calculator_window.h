@@ -37,6 +37,8 @@ class frmFigCalc : public QWidget {
     FigureRecord CurrentFigure() const;
     // The same figure read as numbers: each cell's kept reading of its texts.
     FigureReading CurrentReading() const;
+    // Each cell's kept numbers, as the reading and the breakdown take them.
+    DialNumbers CurrentNumbers() const;
 
     // Computes the cost of the current figure and shows it in lblCost.
     void RecomputeCost();

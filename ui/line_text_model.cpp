@@ -189,15 +189,30 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
                             const QString& replacement) {
     const qsizetype newSize = size() - removed.size() + replacement.size();
     // Everything that can run out of memory comes before the text changes.
-    digitBlocks_.reserve(static_cast<std::size_t>((newSize / kDigitBlock + 64) / 64));
-    if (position == 0 && removed.size() == size()) {
+    wordBlocks_.reserve(static_cast<std::size_t>((newSize / kWordBlock + 64) / 64));
+    const bool wholeText = position == 0 && removed.size() == size();
+    if (beforeChange_) beforeChange_(position, wholeText);
+    // Room for an edit and the next few keystrokes, no more: the text grows in place, and a
+    // megabyte text needs only the few more bytes of its growth, not twice its size.
+    constexpr qsizetype kSpare = 4096;
+    if (wholeText) {
         text_ = replacement;  // a paste over the whole text shares the pasted text
+    } else if (!text_.isDetached()) {
+        // Someone else holds the text as it is: the changed one is written anew, in one pass.
+        QString changed;
+        changed.reserve(newSize + std::min(kSpare, newSize));
+        const QStringView old(text_);
+        changed.append(old.first(position))
+            .append(replacement)
+            .append(old.sliced(position + removed.size()));
+        text_ = std::move(changed);
     } else {
+        if (text_.capacity() < newSize) text_.reserve(newSize + std::min(kSpare, newSize));
         text_.replace(position, removed.size(), replacement);
     }
     lastChange_ = Change{position, removed, replacement.size()};
     NoteChange(position);
-    UpdateDigitBlocks(position);
+    knownWordBlocks_ = std::min(knownWordBlocks_, position / kWordBlock);
     // A text cut down from megabytes gives its memory back.
     constexpr qsizetype kKeptSpare = 4096;
     if (text_.capacity() > kKeptSpare && text_.size() < text_.capacity() / 4) {
@@ -269,24 +284,26 @@ bool LineTextModel::IsWordCharacter(qsizetype position) const {
     return !IsWordSpace(c) && !IsWordSeparator(c);
 }
 
-bool LineTextModel::IsDigitBlock(qsizetype block) const {
-    const auto index = static_cast<std::size_t>(block);
-    return (digitBlocks_[index / 64] >> (index % 64)) & 1;
+bool LineTextModel::AreWordBlocks(qsizetype first, qsizetype count) const {
+    LearnWordBlocks(first + count);
+    const auto index = static_cast<std::size_t>(first);
+    if (count == 64) return wordBlocks_[index / 64] == ~0ULL;
+    return (wordBlocks_[index / 64] >> (index % 64)) & 1;
 }
 
 qsizetype LineTextModel::WordRunEnd(qsizetype position) const {
-    const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
+    const qsizetype blocks = (size() + kWordBlock - 1) / kWordBlock;
     while (position < size()) {
-        // Over whole blocks of digits, 64 blocks at a time where they line up, then character
-        // by character.
-        if (position % kDigitBlock == 0) {
-            qsizetype block = position / kDigitBlock;
-            while (block < blocks && IsDigitBlock(block)) {
-                const bool wholeWord = block % 64 == 0 && block + 64 <= blocks &&
-                                       digitBlocks_[static_cast<std::size_t>(block / 64)] == ~0ULL;
+        // Over whole blocks of word characters, 64 blocks at a time where they line up, then
+        // character by character.
+        if (position % kWordBlock == 0) {
+            qsizetype block = position / kWordBlock;
+            while (block < blocks && AreWordBlocks(block, 1)) {
+                const bool wholeWord =
+                    block % 64 == 0 && block + 64 <= blocks && AreWordBlocks(block, 64);
                 block += wholeWord ? 64 : 1;
             }
-            position = std::min(size(), block * kDigitBlock);
+            position = std::min(size(), block * kWordBlock);
         }
         if (position >= size() || !IsWordCharacter(position)) break;
         ++position;
@@ -296,15 +313,13 @@ qsizetype LineTextModel::WordRunEnd(qsizetype position) const {
 
 qsizetype LineTextModel::WordRunStart(qsizetype position) const {
     while (position > 0) {
-        if (position % kDigitBlock == 0) {
-            qsizetype block = position / kDigitBlock;  // the blocks before this one
-            while (block > 0 && IsDigitBlock(block - 1)) {
-                const bool wholeWord =
-                    block % 64 == 0 &&
-                    digitBlocks_[static_cast<std::size_t>(block / 64 - 1)] == ~0ULL;
+        if (position % kWordBlock == 0) {
+            qsizetype block = position / kWordBlock;  // the blocks before this one
+            while (block > 0 && AreWordBlocks(block - 1, 1)) {
+                const bool wholeWord = block % 64 == 0 && AreWordBlocks(block - 64, 64);
                 block -= wholeWord ? 64 : 1;
             }
-            position = block * kDigitBlock;
+            position = block * kWordBlock;
         }
         if (position == 0 || !IsWordCharacter(position - 1)) break;
         --position;
@@ -356,24 +371,63 @@ std::pair<qsizetype, qsizetype> LineTextModel::wordClassRunAt(qsizetype position
     return {start, end};
 }
 
-void LineTextModel::UpdateDigitBlocks(qsizetype from) {
-    const qsizetype blocks = (size() + kDigitBlock - 1) / kDigitBlock;
-    digitBlocks_.resize(static_cast<std::size_t>((blocks + 63) / 64));
+namespace {
+
+// Whether a character is not a word character (see IsWordCharacter), as one expression of
+// comparisons that a loop over a block turns into vector instructions: nothing but ASCII
+// letters, digits, "_" and DEL is a word character below U+0080, and above it everything but
+// the blanks. 1 or 0, as unsigned: bools here keep the loop from being vectorised.
+constexpr unsigned IsNotWordUnit(char16_t c) {
+    const auto lower = static_cast<char16_t>(c | 0x20);
+    const unsigned notAsciiWord = static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9) &
+                                  (static_cast<char16_t>(lower - u'a') > 25) & (c != u'_') &
+                                  (c != 0x7f);
+    const unsigned blank = static_cast<unsigned>(c == 0x85) | (c == 0xa0) | (c == 0x1680) |
+                           (static_cast<char16_t>(c - 0x2000) <= 0x0a) | (c == 0x2028) |
+                           (c == 0x2029) | (c == 0x202f) | (c == 0x205f) | (c == 0x3000);
+    const unsigned ascii = c < 0x80;
+    return (ascii & notAsciiWord) | (~ascii & 1U & blank);
+}
+
+// A cheaper test that most word characters pass: ASCII letters and digits, and the ranges of
+// combining marks, most scripts, CJK, the surrogates of emoji and the variation selectors that
+// hold no blank. A block with no character outside them needs no closer look.
+constexpr unsigned IsUncommonUnit(char16_t c) {
+    const auto lower = static_cast<char16_t>(c | 0x20);
+    return static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9) &
+           (static_cast<char16_t>(lower - u'a') > 25) &
+           (static_cast<char16_t>(c - 0x300) >= 0x1380) & (c <= 0x3000);
+}
+
+}  // namespace
+
+void LineTextModel::LearnWordBlocks(qsizetype upTo) const {
+    const qsizetype blocks = (size() + kWordBlock - 1) / kWordBlock;
+    upTo = std::min(upTo, blocks);
+    if (upTo <= knownWordBlocks_) return;
+    // Within the room made before the text last changed.
+    wordBlocks_.resize(static_cast<std::size_t>((blocks + 63) / 64));
     const auto* data = reinterpret_cast<const char16_t*>(text_.constData());
-    for (qsizetype block = from / kDigitBlock; block < blocks; ++block) {
-        const qsizetype end = std::min(size(), (block + 1) * kDigitBlock);
-        // No early exit: the loop over a whole block is vectorised.
-        bool other = false;
-        for (qsizetype k = block * kDigitBlock; k < end; ++k)
-            other |= static_cast<char16_t>(data[k] - u'0') > 9;
+    for (qsizetype block = knownWordBlocks_; block < upTo; ++block) {
+        const qsizetype end = std::min(size(), (block + 1) * kWordBlock);
+        // No early exit: the loops over a whole block are vectorised.
+        unsigned uncommon = 0;
+        for (qsizetype k = block * kWordBlock; k < end; ++k)
+            uncommon |= IsUncommonUnit(data[k]);
+        unsigned other = 0;
+        if (uncommon != 0) {
+            for (qsizetype k = block * kWordBlock; k < end; ++k)
+                other |= IsNotWordUnit(data[k]);
+        }
         const auto index = static_cast<std::size_t>(block);
         const std::uint64_t bit = std::uint64_t{1} << (index % 64);
         if (other) {
-            digitBlocks_[index / 64] &= ~bit;
+            wordBlocks_[index / 64] &= ~bit;
         } else {
-            digitBlocks_[index / 64] |= bit;
+            wordBlocks_[index / 64] |= bit;
         }
     }
+    knownWordBlocks_ = upTo;
 }
 
 }  // namespace figcalc::ui

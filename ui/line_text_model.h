@@ -5,12 +5,13 @@
 // A line takes a pasted text of any length, and the person goes on typing at its end. So
 // everything here costs what the edit itself touches, not what the text holds: the text is held
 // once (an undo step keeps only what an edit removed), and a move by word skips long runs of
-// digits by blocks.
+// word characters by blocks.
 #pragma once
 
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,12 @@ class LineTextModel {
     // The lowest position whose text changed since the last call; size() + 1 when none did.
     qsizetype takeChangedFrom();
 
+    // Told just before the text changes from `position` on. With `wholeText` the text is
+    // replaced as a whole: the old one is let go as it is, never changed in place, so whoever
+    // holds it may go on sharing it. Must not throw.
+    using BeforeChange = std::function<void(qsizetype position, bool wholeText)>;
+    void setBeforeChange(BeforeChange hook) { beforeChange_ = std::move(hook); }
+
   private:
     // One undo step: the text from `position` on lost `removed` and gained `insertedLength`
     // characters, which are in the text itself until the step is undone.
@@ -115,8 +122,11 @@ class LineTextModel {
     // Where a run of word characters starting at (ending before) `position` ends (starts).
     qsizetype WordRunEnd(qsizetype position) const;
     qsizetype WordRunStart(qsizetype position) const;
-    bool IsDigitBlock(qsizetype block) const;
-    void UpdateDigitBlocks(qsizetype from);
+    // Whether blocks [first, first + count) hold only word characters: one block, or 64 from a
+    // multiple of 64.
+    bool AreWordBlocks(qsizetype first, qsizetype count) const;
+    // Works out the blocks before `upTo` that are not known since the text last changed.
+    void LearnWordBlocks(qsizetype upTo) const;
 
     QString text_;
     qsizetype cursor_ = 0;
@@ -126,11 +136,15 @@ class LineTextModel {
     bool separated_ = true;
     qsizetype changedFrom_ = 0;
     Change lastChange_;
+    BeforeChange beforeChange_;
 
-    // Whether each block of kDigitBlock characters holds nothing but ASCII digits, a bit each:
-    // a move by word over ten million pasted digits then looks at a few hundred words.
-    static constexpr qsizetype kDigitBlock = 1024;
-    std::vector<std::uint64_t> digitBlocks_;
+    // Whether each block of kWordBlock characters holds only word characters, a bit each: a
+    // move by word over ten million pasted digits or letters then looks at a few hundred words.
+    // Worked out when a move first needs them, and forgotten from a change of the text on, so
+    // that an edit in the middle of a long text costs no walk over its rest.
+    static constexpr qsizetype kWordBlock = 1024;
+    mutable std::vector<std::uint64_t> wordBlocks_;
+    mutable qsizetype knownWordBlocks_ = 0;  // the blocks before it are known
 };
 
 }  // namespace figcalc::ui

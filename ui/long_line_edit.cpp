@@ -18,7 +18,12 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "key_bindings.h"
@@ -31,13 +36,15 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-// The selection offered to the desktop's selection clipboard (the middle button's). Another
-// program asks for it now and then, the line changes it with every drag and Shift+arrow: the
-// text is shared with the line, and the selected part is copied out only when asked for.
-class OfferedSelection : public QMimeData {
+// What the line puts on the clipboard or offers to the desktop's selection clipboard (the
+// middle button's) is read from the line itself while it lasts: another program asks for it
+// now and then, the line changes the selection with every drag and Shift+arrow, and a copy of a
+// pasted hundred megabytes, or a share of the text that its next edit would have to copy, is
+// made for nobody. The line copies the part out only when it is about to change it.
+class OfferedText : public QMimeData {
   public:
-    OfferedSelection(QString text, qsizetype start, qsizetype length)
-        : text_(std::move(text)), start_(start), length_(length) {}
+    explicit OfferedText(std::shared_ptr<const LongLineEdit::OfferedPart> part)
+        : part_(std::move(part)) {}
 
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
     bool hasFormat(const QString& mimeType) const override {
@@ -47,25 +54,112 @@ class OfferedSelection : public QMimeData {
   protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (mimeType != QLatin1String("text/plain")) return {};
-        const QString selected = text_.mid(start_, length_);
+        const QString selected = part_->Text();
         if (type.id() == QMetaType::QByteArray) return selected.toUtf8();
         return selected;
     }
 
   private:
-    QString text_;
-    qsizetype start_;
-    qsizetype length_;
+    std::shared_ptr<const LongLineEdit::OfferedPart> part_;
 };
+
+// An offered selection the line would have to copy before an edit in place is withdrawn above
+// this many characters: the selection clipboard is offered on every selection, and a copy of
+// megabytes then costs every such edit its time and memory.
+constexpr qsizetype kLargestCopiedSelection = 1 << 20;
+
+// A paste refused for want of memory leaves hundreds of megabytes freed: the clipboard's
+// transfer arrives in pieces, which the C library keeps for later use whatever their total. Given
+// back, the program is as large as before the paste.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
+QString LongLineEdit::OfferedPart::Text() const {
+    return (line != nullptr ? line->text() : held).mid(start, length);
+}
+
 LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
+    model_.setBeforeChange(
+        [this](qsizetype position, bool wholeText) { LetGoOfOffers(position, wholeText); });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+}
+
+LongLineEdit::~LongLineEdit() {
+    // What is still offered outlives the line: it keeps the text as it is now, shared.
+    for (const std::shared_ptr<OfferedPart>& part : offers_) {
+        if (part != nullptr && part->line != nullptr) {
+            part->held = text();
+            part->line = nullptr;
+        }
+    }
+}
+
+void LongLineEdit::LetGoOfOffers(qsizetype position, bool wholeText) {
+    for (std::size_t mode = 0; mode < offers_.size(); ++mode) {
+        OfferedPart* part = offers_[mode].get();
+        if (part == nullptr || part->line == nullptr) continue;
+        if (!wholeText && position >= part->start + part->length) continue;  // stays as it is
+        part->line = nullptr;
+        if (wholeText) {
+            part->held = text();  // let go of by the line as it is: shared, not copied
+            continue;
+        }
+        // Changed in place. A large offered selection is withdrawn, a small part is copied
+        // out. What was copied to the clipboard, when it is most of the text, shares the text as
+        // it is: the edit then writes the changed text anew, one copy as a copy of the part
+        // would be, and no moving of the rest after it.
+        const bool copied = static_cast<QClipboard::Mode>(mode) == QClipboard::Clipboard;
+        if (copied && part->length > model_.size() / 2) {
+            part->held = text();
+            continue;
+        }
+        if (!copied && part->length > kLargestCopiedSelection) {
+            Withdraw(*part);
+            continue;
+        }
+        try {
+            part->held = QString(text().constData() + part->start, part->length);
+            part->start = 0;
+        } catch (const std::bad_alloc&) {
+            Withdraw(*part);
+        }
+    }
+}
+
+void LongLineEdit::Withdraw(OfferedPart& part) {
+    part.line = nullptr;
+    part.held = QString();
+    part.start = part.length = 0;
+}
+
+bool LongLineEdit::WithdrawOffersSharingTheText() {
+    bool withdrawn = false;
+    for (const std::shared_ptr<OfferedPart>& part : offers_) {
+        if (part != nullptr && part->line == nullptr && !part->held.isEmpty() &&
+            part->held.constData() == text().constData()) {
+            Withdraw(*part);
+            withdrawn = true;
+        }
+    }
+    return withdrawn;
+}
+
+void LongLineEdit::Offer(QClipboard::Mode mode) {
+    auto part = std::make_shared<OfferedPart>();
+    part->line = this;
+    part->start = model_.selectionStart();
+    part->length = model_.selectionEnd() - part->start;
+    offers_[static_cast<std::size_t>(mode)] = part;
+    QGuiApplication::clipboard()->setMimeData(new OfferedText(std::move(part)), mode);
 }
 
 void LongLineEdit::setText(const QString& text) {
@@ -137,7 +231,7 @@ void LongLineEdit::redo() {
 void LongLineEdit::cut() {
     if (!model_.hasSelection()) return;
     try {
-        QGuiApplication::clipboard()->setText(model_.selectedText());
+        Offer(QClipboard::Clipboard);  // taken out of the text as the text changes
         model_.separate();
         model_.removeSelection();
     } catch (const std::bad_alloc&) {  // nothing cut
@@ -145,10 +239,10 @@ void LongLineEdit::cut() {
     Sync();
 }
 
-void LongLineEdit::copy() const {
+void LongLineEdit::copy() {
     if (!model_.hasSelection()) return;
     try {
-        QGuiApplication::clipboard()->setText(model_.selectedText());
+        Offer(QClipboard::Clipboard);
     } catch (const std::bad_alloc&) {  // the clipboard keeps what it held
     }
 }
@@ -163,30 +257,40 @@ void LongLineEdit::insert(const QString& inserted) {
 }
 
 void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
+    bool pastedWhole = false;
     try {
-        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        QString pasted = QGuiApplication::clipboard()->text(mode);
         if (pasted.isEmpty() && !model_.hasSelection()) return;
-        insert(pasted);
+        // A text that the clipboard still holds (one this program put there) is taken as a copy
+        // of the line's own: shared, the first keystroke after it would copy it whole.
+        if (!pasted.isDetached()) pasted = QString(pasted.constData(), pasted.size());
+        pastedWhole = Replace(pasted, LineTextModel::EditKind::Whole);
+        Sync();
     } catch (const std::bad_alloc&) {
         // A text too large for the memory left stays on the clipboard; the line is as it was.
     }
+    if (!pastedWhole) GiveBackFreedMemory();
 }
 
-void LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
-    try {
-        MakeRoomFor(model_.size() + inserted.size());
-        if (kind == LineTextModel::EditKind::Whole) model_.separate();
-        model_.insert(inserted, kind);
-    } catch (const std::bad_alloc&) {  // the line is as it was
+bool LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
+    // A keystroke is not refused for the memory of a copy that the clipboard holds: out of
+    // memory while the clipboard shares the text, the clipboard lets go of it and the edit is
+    // tried again.
+    for (bool retried = false;; retried = true) {
+        try {
+            MakeRoomFor(model_.size() + inserted.size());
+            if (kind == LineTextModel::EditKind::Whole) model_.separate();
+            model_.insert(inserted, kind);
+            return true;
+        } catch (const std::bad_alloc&) {  // the line is as it was
+            if (retried || !WithdrawOffersSharingTheText()) return false;
+        }
     }
 }
 
-void LongLineEdit::OfferSelection() const {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!model_.hasSelection() || !clipboard->supportsSelection()) return;
-    clipboard->setMimeData(new OfferedSelection(model_.text(), model_.selectionStart(),
-                                                model_.selectionEnd() - model_.selectionStart()),
-                           QClipboard::Selection);
+void LongLineEdit::OfferSelection() {
+    if (!model_.hasSelection() || !QGuiApplication::clipboard()->supportsSelection()) return;
+    Offer(QClipboard::Selection);
 }
 
 bool LongLineEdit::RefusesKey(const QKeyEvent& event) const {
@@ -587,29 +691,46 @@ void LongLineEdit::Sync() {
     if (changed) emit textChanged(model_.text());
 }
 
+QString LongLineEdit::ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length) {
+    // A screen reader speaks a change, it does not keep the text: a hundred megabytes sent to
+    // it take seconds to send and more to refuse. A long change is told by its start and its
+    // length, as the tooltip shows a long text.
+    constexpr qsizetype kSpokenLength = 200;
+    if (length <= kSpokenLength) return text.mid(from, length);
+    return text.mid(from, kSpokenLength) + QChar(0x2026) +
+           QStringLiteral(" (%1 characters)").arg(length);
+}
+
 void LongLineEdit::TellScreenReader(bool textChanged) {
     try {
         if (textChanged) {
             const LineTextModel::Change& change = model_.lastChange();
             if (!change.removed.isEmpty()) {
-                QAccessibleTextRemoveEvent removal(this, static_cast<int>(change.position),
-                                                   change.removed);
+                QAccessibleTextRemoveEvent removal(
+                    this, static_cast<int>(change.position),
+                    ScreenReaderExcerpt(change.removed, 0, change.removed.size()));
                 QAccessible::updateAccessibility(&removal);
             }
             if (change.insertedLength > 0) {
                 QAccessibleTextInsertEvent insertion(
                     this, static_cast<int>(change.position),
-                    model_.text().mid(change.position, change.insertedLength));
+                    ScreenReaderExcerpt(model_.text(), change.position, change.insertedLength));
                 QAccessible::updateAccessibility(&insertion);
             }
         }
-        if (model_.anchor() != syncedAnchor_ ||
-            (model_.hasSelection() && model_.cursor() != syncedCursor_)) {
+        // A selection that changed is told as such, and a cursor that moved as a caret move,
+        // which a screen reader answers by speaking the character or the position there.
+        const auto [syncedStart, syncedEnd] = std::minmax(syncedCursor_, syncedAnchor_);
+        const bool selectionChanged =
+            (model_.hasSelection() || syncedStart != syncedEnd) &&
+            (model_.selectionStart() != syncedStart || model_.selectionEnd() != syncedEnd);
+        if (selectionChanged) {
             QAccessibleTextSelectionEvent selection(this, static_cast<int>(model_.selectionStart()),
                                                     static_cast<int>(model_.selectionEnd()));
             selection.setCursorPosition(static_cast<int>(model_.cursor()));
             QAccessible::updateAccessibility(&selection);
-        } else if (model_.cursor() != syncedCursor_) {
+        }
+        if (model_.cursor() != syncedCursor_) {
             QAccessibleTextCursorEvent cursor(this, static_cast<int>(model_.cursor()));
             QAccessible::updateAccessibility(&cursor);
         }

@@ -12,6 +12,8 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 #include "kept_panel.h"
 #include "line_text_model.h"
@@ -36,6 +38,7 @@ class LongLineEdit : public QWidget {
 
   public:
     explicit LongLineEdit(QWidget* parent = nullptr);
+    ~LongLineEdit() override;
 
     const QString& text() const { return model_.text(); }
     void setText(const QString& text);
@@ -58,7 +61,7 @@ class LongLineEdit : public QWidget {
     void undo();
     void redo();
     void cut();
-    void copy() const;
+    void copy();
     void paste();
     // Replaces the selection with `inserted`, as a paste does (unfiltered).
     void insert(const QString& inserted);
@@ -79,6 +82,16 @@ class LongLineEdit : public QWidget {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // A part of the text put on a clipboard: read from the line while the line leaves it as it
+    // is, then from a text of its own.
+    struct OfferedPart {
+        const LongLineEdit* line = nullptr;
+        QString held;  // while `line` is null
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString Text() const;
+    };
 
   signals:
     void textChanged(const QString& text);
@@ -128,11 +141,21 @@ class LongLineEdit : public QWidget {
     // Replaces the selection with typed text (joining the typing before it in one undo step) or
     // text from outside (a paste, a drop: a step of its own). Room for the longer text is made
     // first; when memory runs out for it, the line stays as it was.
-    void Replace(const QString& inserted, LineTextModel::EditKind kind);
+    // Returns whether the text was replaced.
+    bool Replace(const QString& inserted, LineTextModel::EditKind kind);
     void PasteFrom(QClipboard::Mode mode);
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
-    void OfferSelection() const;
+    void OfferSelection();
+    // Puts the selection on the clipboard `mode`, as a part of the line's text.
+    void Offer(QClipboard::Mode mode);
+    // The text is about to change from `position` on: what is offered from there on is copied
+    // out or let go of (see OfferedPart).
+    void LetGoOfOffers(qsizetype position, bool wholeText);
+    // Empties an offered part; what the clipboard then holds is an empty text.
+    static void Withdraw(OfferedPart& part);
+    // Withdraws the offered parts that share the line's text; false when none did.
+    bool WithdrawOffersSharingTheText();
     QMenu* CreateContextMenu();
     void DeleteSelection();
 
@@ -140,6 +163,8 @@ class LongLineEdit : public QWidget {
     // reader, and tells whoever listens that the text changed.
     void Sync();
     void TellScreenReader(bool textChanged);
+    // What a screen reader is told of `length` characters of `text` from `from`.
+    static QString ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length);
 
     // What the line shows: the frame's inside, and the few characters of the text laid out in
     // the line, scrolled so that the cursor is in view.
@@ -164,6 +189,8 @@ class LongLineEdit : public QWidget {
     bool showsDropCursor_ = false;  // while text is dragged over the line
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickAt_;
+    // What this line last put on the clipboard and the selection clipboard, by mode.
+    std::array<std::shared_ptr<OfferedPart>, 2> offers_;
 };
 
 }  // namespace figcalc::ui

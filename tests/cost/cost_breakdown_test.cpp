@@ -131,6 +131,21 @@ TEST(BreakDown, SaysWhichCellFailed) {
     EXPECT_EQ(BreakdownRows(breakdown, "."), expected);
 }
 
+// From the numbers a window keeps for its cells: the first failing cell by click, then row,
+// is named, and a figure that reads is broken down as from its texts.
+TEST(BreakDown, FromKeptNumbersNamesTheFailingCellAsFromTexts) {
+    DialNumbers dial;
+    std::array<int, kFigureOptionCount> options{};
+    options[static_cast<std::size_t>(FigureOption::Faction)] = 10;
+    EXPECT_EQ(BreakDown(dial, options).cost, BreakDown(Figure().Option(kFaction, 10)).cost);
+    dial[static_cast<std::size_t>(StatRow::Damage)][3].readable = false;
+    dial[static_cast<std::size_t>(StatRow::Defense)][4].readable = false;
+    const CostBreakdown breakdown = BreakDown(dial, options);
+    EXPECT_EQ(breakdown.failure, "Damage, click 4 holds a number too large to compute with");
+    EXPECT_EQ(breakdown.faction, "Veilkin");
+    EXPECT_TRUE(breakdown.terms.empty());
+}
+
 TEST(BreakDown, SaysWhenTheTotalIsBeyondACost) {
     const FigureRecord figure = Figure().Value(kSpeed, 1, "1e300").Value(kSpeed, 2, "1e20");
     const CostBreakdown breakdown = BreakDown(figure);

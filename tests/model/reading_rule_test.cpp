@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace figcalc {
 namespace {
@@ -114,6 +115,48 @@ TEST(ReadNumber, TakesLongTextsWhole) {
     EXPECT_EQ(ReadNumber(std::string(1'000'000, ' ') + "42" + std::string(1'000'000, ' ')), 42.0);
     EXPECT_EQ(ReadNumber("0." + std::string(1'000'000, '0')), 0.0);
     EXPECT_EQ(ReadNumber("5e" + std::string(1'000'000, '0')), 5.0);
+}
+
+// Long runs of digits whose single digits no longer matter are read by their count: leading
+// zeros, digits past the kept ones, exponent digits past the cap or zeros before its first
+// digit. Each case puts the one digit that matters just before, at and after the edges of such
+// runs, and reads it whole and as a cell reads it, resumed after an edit at its end.
+TEST(ReadNumber, DigitRunsReadByTheirCountKeepTheDigitThatMatters) {
+    // 2^53 + 1 lies halfway between two doubles: only a non-zero digit somewhere after it
+    // rounds it up, however far away.
+    const std::string halfway = "9007199254740993";
+    struct RunCase {
+        std::string text;
+        std::optional<double> expected;
+    };
+    std::vector<RunCase> cases;
+    for (std::size_t zeros :
+         {0, 1, 62, 63, 64, 65, 127, 128, 770, 783, 784, 785, 800, 2047, 2048, 2049, 5000}) {
+        const std::string run(zeros, '0');
+        cases.push_back({run + "7", 7.0});
+        cases.push_back({"0." + run + "7e" + std::to_string(zeros + 1), 7.0});
+        cases.push_back({halfway + "." + run + "1", 9007199254740994.0});
+        cases.push_back({halfway + "." + run + "0", 9007199254740992.0});
+        cases.push_back(
+            {halfway + run + "1" + run + "e-" + std::to_string(2 * zeros + 1), 9007199254740994.0});
+        cases.push_back(
+            {halfway + run + run + "e-" + std::to_string(2 * zeros), 9007199254740992.0});
+        cases.push_back({"5e" + run + "2", 500.0});
+        cases.push_back({"5e-" + run + "3", 0.005});
+        cases.push_back({"1e" + std::string(zeros + 20, '9'), std::nullopt});
+        cases.push_back({"1e-" + std::string(zeros + 20, '9'), 0.0});
+        cases.push_back({"1e+" + std::string(zeros + 20, '9') + "x", std::nullopt});
+    }
+    for (const RunCase& c : cases) {
+        const std::string shown =
+            c.text.substr(0, 30) + "... (" + std::to_string(c.text.size()) + ")";
+        EXPECT_EQ(ReadNumber(c.text), c.expected) << shown;
+        std::u16string wide(c.text.begin(), c.text.end());
+        ResumableReading reading;
+        reading.Update(wide.substr(0, wide.size() / 2) + u"9", 0);
+        reading.Update(wide, wide.size() / 2);
+        EXPECT_EQ(reading.Value(), c.expected) << "resumed: " << shown;
+    }
 }
 
 TEST(ReadNumber, IgnoresTheProcessLocale) {

@@ -11,6 +11,7 @@
 
 #include "window_driver.h"
 
+using figcalc::ui::DialCellEdit;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
@@ -101,6 +102,71 @@ class LargePasteTest : public QObject {
         driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(driver->Cell("txtSpeed", 0)->text().size(), pasted.size() + 2);
         QCOMPARE(driver->Cost(), QStringLiteral("0"));  // beyond any double
+    }
+
+    // A cell entered by a click has its whole text selected, and a copy of it is on the
+    // clipboard: neither shares the cell's text, so the next keystroke need not copy it, and
+    // the clipboard still holds what was copied after the cell changed.
+    void aCopiedLongTextIsEditedWithoutACopyOfIt() {
+        const QString digits(10'000'000, QChar('1'));
+        auto driver = std::make_unique<WindowDriver>();
+        DialCellEdit* cell = driver->Cell("txtSpeed", 0);
+        driver->Click(cell);
+        QGuiApplication::clipboard()->setText(digits);
+        driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(cell->text(), digits);
+        QVERIFY(cell->text().isDetached());  // the clipboard keeps a text of its own
+
+        driver->Press(Qt::Key_Tab);
+        driver->Click(cell);
+        QCOMPARE(cell->selectedText().size(), digits.size());
+        driver->Press(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(cell->text().isDetached());
+        driver->Press(Qt::Key_End);
+        driver->Type(QStringLiteral("3"));
+        QVERIFY(cell->text().isDetached());
+        QCOMPARE(cell->text().size(), digits.size() + 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), digits);
+
+        // Changed where the copied part stands: the clipboard keeps the part as it was.
+        driver->Press(Qt::Key_Home);
+        driver->Type(QStringLiteral("4"));
+        QCOMPARE(cell->text().front(), QChar('4'));
+        QCOMPARE(cell->text().back(), QChar('3'));
+        QCOMPARE(QGuiApplication::clipboard()->text(), digits);
+        // And the cell, once gone, leaves it there too.
+        driver.reset();
+        QCOMPARE(QGuiApplication::clipboard()->text(), digits);
+    }
+
+    // After a paste of 100 MB a keystroke needs the memory of a keystroke, not that of another
+    // copy of the text: one typed at the end goes in under a limit far below the text's size,
+    // after the cell was entered by a click or its text copied as well.
+    void aKeystrokeAfterAHugePasteNeedsNoRoomForTheText() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer reserves address space of its own");
+#endif
+        auto driver = std::make_unique<WindowDriver>();
+        DialCellEdit* cell = driver->Cell("txtSpeed", 0);
+        driver->Click(cell);
+        QGuiApplication::clipboard()->setText(QString(50'000'000, QChar('7')));
+        driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        driver->Press(Qt::Key_Tab);
+        driver->Click(cell);
+        driver->Press(Qt::Key_C, Qt::ControlModifier);
+        {
+            const AddressSpaceLimit limit(16 * 1024 * 1024);
+            driver->Press(Qt::Key_End);
+            driver->Type(QStringLiteral("35"));
+            driver->Press(Qt::Key_Backspace);
+            // Typed where the copied text stands, with no room for the copy that the clipboard
+            // would keep: the keystroke goes in, the clipboard lets go of the copy.
+            driver->Press(Qt::Key_Home);
+            driver->Type(QStringLiteral("4"));
+        }
+        QCOMPARE(cell->text().size(), 50'000'002);
+        QCOMPARE(cell->text().front(), QChar('4'));
+        QCOMPARE(cell->text().back(), QChar('3'));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -110,6 +111,25 @@ TEST(WordMovesAfterEdits, FollowTheChangedBlocks) {
     model.insert(QString(2 * kBlock, QLatin1Char('2')));
     EXPECT_EQ(model.nextWord(0), 100 + 2 * kBlock);
     EXPECT_EQ(model.previousWord(100 + 2 * kBlock), 0);
+}
+
+// Blocks of letters, marks and symbols are crossed as blocks of digits are; every character
+// that is not a word character (a blank, a separator, a control character) still ends the word
+// in the middle of a block that holds nothing else. Each of the 65536 UTF-16 units is tried
+// against the character-by-character rule the moves use.
+TEST(WordMovesAfterEdits, StopAtEveryCharacterThatEndsAWord) {
+    QString text(2 * kBlock, QLatin1Char('a'));
+    constexpr qsizetype kAt = kBlock + 500;
+    LineTextModel model;
+    for (char32_t unit = 0; unit <= 0xffff; ++unit) {
+        text[kAt] = QChar(static_cast<char16_t>(unit));
+        model.setText(text);
+        const QChar shown = LineTextModel::Shown(QChar(static_cast<char16_t>(unit)));
+        const bool endsWord =
+            shown.isSpace() || (unit < 0x80 && std::ispunct(int(unit)) && unit != u'_');
+        ASSERT_EQ(model.nextWord(0) < text.size(), endsWord)
+            << std::hex << static_cast<unsigned>(unit);
+    }
 }
 
 // ---- undo steps
