@@ -14,11 +14,35 @@ constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
 // Combining marks begin at U+0300: below it every character is a grapheme of its own.
 constexpr char16_t kFirstCombining = 0x300;
 
+// Hebrew begins at U+0590: below it no character is laid out right to left.
+constexpr char16_t kFirstRightToLeft = 0x590;
+
+bool IsRightToLeftDirection(QChar::Direction direction) {
+    switch (direction) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// High surrogates of the supplementary planes' right-to-left scripts (U+10800 to U+10FFF and
+// U+1E800 to U+1EFFF): their pairs count as right to left whatever the second half.
+bool MayStartRightToLeftPair(char16_t unit) {
+    return (unit >= 0xD802 && unit <= 0xD803) || (unit >= 0xD83A && unit <= 0xD83B);
+}
+
 }  // namespace
 
 QChar LineTextModel::Shown(QChar c) {
     if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator) {
+        c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter) {
         return QChar(u' ');
     }
     return c;
@@ -105,7 +129,7 @@ void LineTextModel::backspace() {
     if (cursor_ == 0) return;
     qsizetype from = cursor_ - 1;
     if (from > 0 && text_.at(from).isLowSurrogate() && text_.at(from - 1).isHighSurrogate()) --from;
-    Erase(from, cursor_);
+    Erase(from, cursor_, EditKind::ErasingBackward);
 }
 
 void LineTextModel::del() {
@@ -113,18 +137,19 @@ void LineTextModel::del() {
         removeSelection();
         return;
     }
-    if (cursor_ < size()) Erase(cursor_, nextCharacter(cursor_));
+    if (cursor_ < size()) Erase(cursor_, nextCharacter(cursor_), EditKind::ErasingForward);
 }
 
-void LineTextModel::Erase(qsizetype from, qsizetype to) {
-    // Backspace after Backspace, or Delete after Delete, joins one undo step.
+void LineTextModel::Erase(qsizetype from, qsizetype to, EditKind kind) {
+    // Backspace after Backspace, or Delete after Delete, joins one undo step; a change of
+    // direction starts a new one, so that undo gives back the text between the two.
     Step* last = undo_.empty() ? nullptr : &undo_.back();
-    const bool joins = !separated_ && last != nullptr && last->kind == EditKind::Erasing &&
-                       last->insertedLength == 0 &&
-                       (last->position == to || last->position == from);
+    const bool backward = kind == EditKind::ErasingBackward;
+    const bool joins = !separated_ && last != nullptr && last->kind == kind &&
+                       last->insertedLength == 0 && last->position == (backward ? to : from);
     const QString erased = text_.mid(from, to - from);
     Replace(from, erased, {});
-    if (joins && last->position == to) {
+    if (joins && backward) {
         last->removed.prepend(erased);
         last->position = from;
         last->removedLength += erased.size();
@@ -132,8 +157,7 @@ void LineTextModel::Erase(qsizetype from, qsizetype to) {
         last->removed.append(erased);
         last->removedLength += erased.size();
     } else {
-        undo_.push_back(
-            Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, EditKind::Erasing});
+        undo_.push_back(Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, kind});
     }
     redo_.clear();
     cursor_ = anchor_ = from;
@@ -198,6 +222,8 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     lastChange_ = Change{position, removed, replacement.size()};
     NoteChange(position);
     UpdateDigitBlocks(position);
+    rightToLeftUnits_ += RightToLeftUnits(replacement) - RightToLeftUnits(removed);
+    UpdateDirection(position);
     // A text cut down from megabytes gives its memory back.
     constexpr qsizetype kKeptSpare = 4096;
     if (text_.capacity() > kKeptSpare && text_.size() < text_.capacity() / 4) {
@@ -373,6 +399,75 @@ void LineTextModel::UpdateDigitBlocks(qsizetype from) {
         } else {
             digitBlocks_[index / 64] |= bit;
         }
+    }
+}
+
+}  // namespace figcalc::ui
+
+namespace figcalc::ui {
+
+qsizetype LineTextModel::RightToLeftUnits(const QString& text) {
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    // Most texts are digits: a first pass that vectorises finds whether any unit needs a look.
+    bool any = false;
+    for (qsizetype k = 0; k < size; ++k)
+        any |= data[k] >= kFirstRightToLeft;
+    if (!any) return 0;
+    qsizetype count = 0;
+    for (qsizetype k = 0; k < size; ++k) {
+        const char16_t unit = data[k];
+        if (unit < kFirstRightToLeft || QChar::isLowSurrogate(unit)) continue;
+        if (MayStartRightToLeftPair(unit) || IsRightToLeftDirection(QChar::direction(unit)))
+            ++count;
+    }
+    return count;
+}
+
+void LineTextModel::UpdateDirection(qsizetype from) {
+    if (rightToLeftUnits_ == 0) {
+        rightToLeft_ = false;
+        directionDecidedAt_ = -1;
+        return;
+    }
+    if (directionDecidedAt_ >= 0 && from > directionDecidedAt_) return;
+    // The first strong character outside isolates decides, as it does for the toolkit's
+    // line edits; digits decide nothing, and whole blocks of them are passed over at once.
+    rightToLeft_ = false;
+    directionDecidedAt_ = -1;
+    int isolates = 0;
+    qsizetype k = 0;
+    while (k < size()) {
+        if (k % kDigitBlock == 0 && IsDigitBlock(k / kDigitBlock)) {
+            k += kDigitBlock;
+            continue;
+        }
+        char32_t c = text_.at(k).unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(c) && k + 1 < size() && text_.at(k + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text_.at(k), text_.at(k + 1));
+            length = 2;
+        }
+        switch (QChar::direction(c)) {
+            case QChar::DirRLI:
+            case QChar::DirLRI:
+            case QChar::DirFSI:
+                ++isolates;
+                break;
+            case QChar::DirPDI:
+                if (isolates > 0) --isolates;
+                break;
+            case QChar::DirL:
+            case QChar::DirR:
+            case QChar::DirAL:
+                if (isolates > 0) break;
+                rightToLeft_ = QChar::direction(c) != QChar::DirL;
+                directionDecidedAt_ = k;
+                return;
+            default:
+                break;
+        }
+        k += length;
     }
 }
 

@@ -51,19 +51,14 @@ std::vector<Input> RandomInputs(unsigned seed, int count, int width) {
     const auto pick = [&random](int n) {
         return std::uniform_int_distribution<int>(0, n - 1)(random);
     };
-    const QString pastes[] = {"12",
-                              " 1 2 ",
-                              "1.5e3",
-                              "ab-cd",
-                              "x,y;z",
-                              "3\t4",
-                              "a\u0301b",
-                              "\U0001F600",
-                              "(9)",
-                              "",
-                              "  ",
-                              QString(70, '7'),
-                              "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9"};
+    const QString pastes[] = {"12", " 1 2 ", "1.5e3", "ab-cd", "x,y;z", "3\t4", "a\u0301b",
+                              "\U0001F600", "(9)", "", "  ", QString(70, '7'),
+                              "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9",
+                              // Read right to left from their first strong character on.
+                              QString::fromUtf8("12 אב 34"), QString::fromUtf8("مرحبا 123 عالم"),
+                              QString::fromUtf8("א12"), QString::fromUtf8("ab גדה 5"),
+                              // Drawn as a space, and a word's end.
+                              QString::fromUtf8("1\uFFFC2")};
     const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
     std::vector<Input> inputs;
     for (int i = 0; i < count; ++i) {
@@ -429,9 +424,9 @@ class CellEditingTest : public QObject {
         QCOMPARE(text->text(3, 5), QStringLiteral("45"));
         int start = 0, end = 0;
         QCOMPARE(text->textAtOffset(4, QAccessible::WordBoundary, &start, &end),
-                 QStringLiteral("45"));
-        QCOMPARE(text->textAfterOffset(4, QAccessible::WordBoundary, &start, &end),
-                 QStringLiteral("."));
+                 QStringLiteral("45.6"));
+        QCOMPARE(text->textAfterOffset(1, QAccessible::WordBoundary, &start, &end),
+                 QStringLiteral(" "));
         QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end),
                  QStringLiteral("12 45.6"));
         text->setSelection(0, 3, 5);
