@@ -156,7 +156,10 @@ class LineEditAccessible : public QAccessibleWidget,
                 return at == size ? kNone : UnitContaining(type, at);
             case Place::Before: {
                 if (at == 0) return kNone;
-                const qsizetype end = at == size ? size : UnitContaining(type, at).first;
+                const qsizetype end = at < size ? UnitContaining(type, at).first
+                                      : IsItemEdgeAtEnd(type)
+                                          ? size
+                                          : UnitContaining(type, size - 1).first;
                 if (end == 0) return {-1, 0};
                 return {UnitContaining(type, end - 1).first, end};
             }
@@ -197,13 +200,23 @@ class LineEditAccessible : public QAccessibleWidget,
         }
     }
 
+    // Whether the text's end closes an item (a word ends there, not a run of blanks).
+    bool IsItemEdgeAtEnd(QTextBoundaryFinder::BoundaryType type) const {
+        const QString& text = line()->text();
+        const qsizetype from = std::max<qsizetype>(0, text.size() - 64);
+        QTextBoundaryFinder finder(type, text.mid(from));
+        finder.toEnd();
+        return (finder.boundaryReasons() &
+                (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+    }
+
     // Lines end after a line feed; the last one at the text's end.
     Span LineUnit(qsizetype at, Place place) const {
         const QString& text = line()->text();
         const qsizetype size = text.size();
         if (place == Place::After) {
             const qsizetype feed = text.indexOf(QChar::LineFeed, std::min(at, size - 1));
-            if (feed < 0) return kNone;
+            if (at == size || feed < 0) return kNone;
             at = feed + 1;
         } else if (place == Place::Before) {
             at = text.lastIndexOf(QChar::LineFeed, std::max<qsizetype>(at - 1, 0));
