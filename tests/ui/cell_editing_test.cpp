@@ -519,6 +519,7 @@ class CellEditingTest : public QObject {
             if (!QGuiApplication::clipboard()->supportsSelection()) return std::pair(selected, 0);
             QGuiApplication::clipboard()->setText(QStringLiteral("9"), QClipboard::Selection);
             edit->home(false);
+            edit->repaint();  // the line edit scrolls only when drawn
             QTest::mousePress(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(3, 10));
             QTest::mouseRelease(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(-50, 40));
             return std::pair(selected, static_cast<int>(edit->text().indexOf(u'9')));
