@@ -1,6 +1,8 @@
 #include "line_edit_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 #include "long_line_edit.h"
 
@@ -89,26 +91,22 @@ class LineEditAccessible : public QAccessibleWidget,
         return {};
     }
 
-    // Characters and words are found where they stand, not by walking the whole text: a line
-    // may hold millions of characters. A line, sentence or paragraph is the whole text.
+    // Units are found where they stand, not by walking the whole text: a line may hold
+    // millions of characters. Characters, words and sentences are the toolkit's (its boundary
+    // finder's), lines and paragraphs end at line feeds; the answers are the toolkit's line
+    // edit's, the -1s where there is no such unit included, except at the text's end, where
+    // the line edit hangs on a word or a sentence and this line answers none.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
-        const auto [from, to] = UnitAt(offset, boundary);
-        return Unit(from, to, start, end);
+        return Unit(UnitAround(Offset(offset), boundary, Place::At), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override {
-        const qsizetype at = UnitAt(offset, boundary).first;
-        if (at <= 0) return Unit(0, 0, start, end);
-        const auto [from, to] = UnitAt(static_cast<int>(at - 1), boundary);
-        return Unit(from, to, start, end);
+        return Unit(UnitAround(Offset(offset), boundary, Place::Before), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override {
-        const qsizetype at = UnitAt(offset, boundary).second;
-        if (at >= characterCount()) return Unit(characterCount(), characterCount(), start, end);
-        const auto [from, to] = UnitAt(static_cast<int>(at), boundary);
-        return Unit(from, to, start, end);
+        return Unit(UnitAround(Offset(offset), boundary, Place::After), start, end);
     }
 
     // ---- editing
@@ -124,25 +122,120 @@ class LineEditAccessible : public QAccessibleWidget,
     LongLineEdit* line() const { return static_cast<LongLineEdit*>(widget()); }
     int Clamped(int position) const { return std::clamp(position, 0, characterCount()); }
 
-    std::pair<qsizetype, qsizetype> UnitAt(int offset,
-                                           QAccessible::TextBoundaryType boundary) const {
+    enum class Place { Before, At, After };
+    using Span = std::pair<qsizetype, qsizetype>;
+    static constexpr Span kNone{-1, -1};
+
+    // -2 stands for the cursor and -1 for the text's end, as screen readers ask.
+    qsizetype Offset(int offset) const {
+        if (offset == -2) return line()->cursorPosition();
+        if (offset == -1) return characterCount();
+        return offset;
+    }
+
+    Span UnitAround(qsizetype at, QAccessible::TextBoundaryType boundary, Place place) const {
         const qsizetype size = characterCount();
-        const qsizetype at = std::clamp<qsizetype>(offset, 0, size);
+        if (size == 0 || at < 0 || at > size) return kNone;
         switch (boundary) {
-            case QAccessible::CharBoundary: {
-                if (at >= size) return {size, size};
-                return {at, Model().nextCharacter(at)};
-            }
+            case QAccessible::CharBoundary:
+                return FoundUnit(QTextBoundaryFinder::Grapheme, at, place);
             case QAccessible::WordBoundary:
-                return Model().wordClassRunAt(at);
-            default:
-                return {0, size};
+                return FoundUnit(QTextBoundaryFinder::Word, at, place);
+            case QAccessible::SentenceBoundary:
+                return FoundUnit(QTextBoundaryFinder::Sentence, at, place);
+            case QAccessible::LineBoundary:
+            case QAccessible::ParagraphBoundary:
+                return LineUnit(at, place);
+            case QAccessible::NoBoundary:
+                return place == Place::At ? Span{0, size} : kNone;
+        }
+        return kNone;
+    }
+
+    // Before the first unit the line edit answers (-1, 0) from inside it, none from its start.
+    Span FoundUnit(QTextBoundaryFinder::BoundaryType type, qsizetype at, Place place) const {
+        const qsizetype size = characterCount();
+        switch (place) {
+            case Place::At:
+                return at == size ? kNone : UnitContaining(type, at);
+            case Place::Before: {
+                if (at == 0) return kNone;
+                const qsizetype end = at < size ? UnitContaining(type, at).first
+                                      : IsItemEdgeAtEnd(type)
+                                          ? size
+                                          : UnitContaining(type, size - 1).first;
+                if (end == 0) return {-1, 0};
+                return {UnitContaining(type, end - 1).first, end};
+            }
+            case Place::After: {
+                if (at == size) return kNone;
+                const qsizetype start = UnitContaining(type, at).second;
+                if (start == size) return kNone;
+                return UnitContaining(type, start);
+            }
+        }
+        return kNone;
+    }
+
+    // The unit of the boundary finder holding character `at`, found in a stretch of the text
+    // around it that grows until the unit's ends lie well inside it.
+    Span UnitContaining(QTextBoundaryFinder::BoundaryType type, qsizetype at) const {
+        const QString& text = line()->text();
+        const qsizetype size = text.size();
+        constexpr qsizetype kContext = 16;  // what the finder's rules look at beside a boundary
+        for (qsizetype reach = 256;; reach *= 4) {
+            const qsizetype from = std::max<qsizetype>(0, at - reach);
+            const qsizetype to = std::min(size, at + reach);
+            QTextBoundaryFinder finder(type, text.mid(from, to - from));
+            finder.setPosition(at - from);
+            const auto isEdge = [&finder] {
+                return (finder.boundaryReasons() &
+                        (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+            };
+            while (!isEdge() && finder.toPreviousBoundary() > 0) {
+            }
+            const qsizetype start = from + std::max<qsizetype>(0, finder.position());
+            while (finder.toNextBoundary() >= 0 && finder.position() < to - from && !isEdge()) {
+            }
+            const qsizetype end = finder.position() < 0 ? to : from + finder.position();
+            const bool startKnown = from == 0 || start - from >= kContext;
+            const bool endKnown = to == size || to - end >= kContext;
+            if (startKnown && endKnown) return {start, end};
         }
     }
-    QString Unit(qsizetype from, qsizetype to, int* start, int* end) const {
-        *start = static_cast<int>(from);
-        *end = static_cast<int>(to);
-        return line()->text().mid(from, to - from);
+
+    // Whether the text's end closes an item (a word ends there, not a run of blanks).
+    bool IsItemEdgeAtEnd(QTextBoundaryFinder::BoundaryType type) const {
+        const QString& text = line()->text();
+        const qsizetype from = std::max<qsizetype>(0, text.size() - 64);
+        QTextBoundaryFinder finder(type, text.mid(from));
+        finder.toEnd();
+        return (finder.boundaryReasons() &
+                (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+    }
+
+    // Lines end after a line feed; the last one at the text's end.
+    Span LineUnit(qsizetype at, Place place) const {
+        const QString& text = line()->text();
+        const qsizetype size = text.size();
+        if (place == Place::After) {
+            const qsizetype feed = text.indexOf(QChar::LineFeed, std::min(at, size - 1));
+            if (at == size || feed < 0) return kNone;
+            at = feed + 1;
+        } else if (place == Place::Before) {
+            at = text.lastIndexOf(QChar::LineFeed, std::max<qsizetype>(at - 1, 0));
+            if (at < 0) return kNone;
+        }
+        const qsizetype start = at > 0 ? text.lastIndexOf(QChar::LineFeed, at - 1) + 1 : 0;
+        const qsizetype feed = text.indexOf(QChar::LineFeed, std::min(at, size - 1));
+        return {start, feed < 0 ? size : feed + 1};
+    }
+
+    QString Unit(Span span, int* start, int* end) const {
+        *start = static_cast<int>(span.first);
+        *end = static_cast<int>(span.second);
+        if (span.first < 0) return {};
+        return line()->text().mid(span.first, span.second - span.first);
     }
     const LineTextModel& Model() const { return line()->model(); }
 };

@@ -14,11 +14,35 @@ constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
 // Combining marks begin at U+0300: below it every character is a grapheme of its own.
 constexpr char16_t kFirstCombining = 0x300;
 
+// Hebrew begins at U+0590: below it no character is laid out right to left.
+constexpr char16_t kFirstRightToLeft = 0x590;
+
+bool IsRightToLeftDirection(QChar::Direction direction) {
+    switch (direction) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// High surrogates of the supplementary planes' right-to-left scripts (U+10800 to U+10FFF and
+// U+1E800 to U+1EFFF): their pairs count as right to left whatever the second half.
+bool MayStartRightToLeftPair(char16_t unit) {
+    return (unit >= 0xD802 && unit <= 0xD803) || (unit >= 0xD83A && unit <= 0xD83B);
+}
+
 }  // namespace
 
 QChar LineTextModel::Shown(QChar c) {
     if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator) {
+        c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter) {
         return QChar(u' ');
     }
     return c;
@@ -105,7 +129,7 @@ void LineTextModel::backspace() {
     if (cursor_ == 0) return;
     qsizetype from = cursor_ - 1;
     if (from > 0 && text_.at(from).isLowSurrogate() && text_.at(from - 1).isHighSurrogate()) --from;
-    Erase(from, cursor_);
+    Erase(from, cursor_, EditKind::ErasingBackward);
 }
 
 void LineTextModel::del() {
@@ -113,18 +137,19 @@ void LineTextModel::del() {
         removeSelection();
         return;
     }
-    if (cursor_ < size()) Erase(cursor_, nextCharacter(cursor_));
+    if (cursor_ < size()) Erase(cursor_, nextCharacter(cursor_), EditKind::ErasingForward);
 }
 
-void LineTextModel::Erase(qsizetype from, qsizetype to) {
-    // Backspace after Backspace, or Delete after Delete, joins one undo step.
+void LineTextModel::Erase(qsizetype from, qsizetype to, EditKind kind) {
+    // Backspace after Backspace, or Delete after Delete, joins one undo step; a change of
+    // direction starts a new one, so that undo gives back the text between the two.
     Step* last = undo_.empty() ? nullptr : &undo_.back();
-    const bool joins = !separated_ && last != nullptr && last->kind == EditKind::Erasing &&
-                       last->insertedLength == 0 &&
-                       (last->position == to || last->position == from);
+    const bool backward = kind == EditKind::ErasingBackward;
+    const bool joins = !separated_ && last != nullptr && last->kind == kind &&
+                       last->insertedLength == 0 && last->position == (backward ? to : from);
     const QString erased = text_.mid(from, to - from);
     Replace(from, erased, {});
-    if (joins && last->position == to) {
+    if (joins && backward) {
         last->removed.prepend(erased);
         last->position = from;
         last->removedLength += erased.size();
@@ -132,8 +157,7 @@ void LineTextModel::Erase(qsizetype from, qsizetype to) {
         last->removed.append(erased);
         last->removedLength += erased.size();
     } else {
-        undo_.push_back(
-            Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, EditKind::Erasing});
+        undo_.push_back(Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, kind});
     }
     redo_.clear();
     cursor_ = anchor_ = from;
@@ -213,6 +237,8 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     lastChange_ = Change{position, removed, replacement.size()};
     NoteChange(position);
     knownWordBlocks_ = std::min(knownWordBlocks_, position / kWordBlock);
+    rightToLeftUnits_ += RightToLeftUnits(replacement) - RightToLeftUnits(removed);
+    UpdateDirection(position);
     // A text cut down from megabytes gives its memory back.
     constexpr qsizetype kKeptSpare = 4096;
     if (text_.capacity() > kKeptSpare && text_.size() < text_.capacity() / 4) {
@@ -376,7 +402,8 @@ namespace {
 // Whether a character is not a word character (see IsWordCharacter), as one expression of
 // comparisons that a loop over a block turns into vector instructions: nothing but ASCII
 // letters, digits, "_" and DEL is a word character below U+0080, and above it everything but
-// the blanks. 1 or 0, as unsigned: bools here keep the loop from being vectorised.
+// the blanks (the object replacement character among them, drawn as one). 1 or 0, as unsigned:
+// bools here keep the loop from being vectorised.
 constexpr unsigned IsNotWordUnit(char16_t c) {
     const auto lower = static_cast<char16_t>(c | 0x20);
     const unsigned notAsciiWord = static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9) &
@@ -384,7 +411,8 @@ constexpr unsigned IsNotWordUnit(char16_t c) {
                                   (c != 0x7f);
     const unsigned blank = static_cast<unsigned>(c == 0x85) | (c == 0xa0) | (c == 0x1680) |
                            (static_cast<char16_t>(c - 0x2000) <= 0x0a) | (c == 0x2028) |
-                           (c == 0x2029) | (c == 0x202f) | (c == 0x205f) | (c == 0x3000);
+                           (c == 0x2029) | (c == 0x202f) | (c == 0x205f) | (c == 0x3000) |
+                           (c == 0xfffc);
     const unsigned ascii = c < 0x80;
     return (ascii & notAsciiWord) | (~ascii & 1U & blank);
 }
@@ -396,7 +424,7 @@ constexpr unsigned IsUncommonUnit(char16_t c) {
     const auto lower = static_cast<char16_t>(c | 0x20);
     return static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9) &
            (static_cast<char16_t>(lower - u'a') > 25) &
-           (static_cast<char16_t>(c - 0x300) >= 0x1380) & (c <= 0x3000);
+           (static_cast<char16_t>(c - 0x300) >= 0x1380) & ((c <= 0x3000) | (c == 0xfffc));
 }
 
 }  // namespace
@@ -428,6 +456,71 @@ void LineTextModel::LearnWordBlocks(qsizetype upTo) const {
         }
     }
     knownWordBlocks_ = upTo;
+}
+
+}  // namespace figcalc::ui
+
+namespace figcalc::ui {
+
+qsizetype LineTextModel::RightToLeftUnits(const QString& text) {
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    // Most texts are digits: a first pass that vectorises finds whether any unit needs a look.
+    bool any = false;
+    for (qsizetype k = 0; k < size; ++k)
+        any |= data[k] >= kFirstRightToLeft;
+    if (!any) return 0;
+    qsizetype count = 0;
+    for (qsizetype k = 0; k < size; ++k) {
+        const char16_t unit = data[k];
+        if (unit < kFirstRightToLeft || QChar::isLowSurrogate(unit)) continue;
+        if (MayStartRightToLeftPair(unit) || IsRightToLeftDirection(QChar::direction(unit)))
+            ++count;
+    }
+    return count;
+}
+
+void LineTextModel::UpdateDirection(qsizetype from) {
+    if (rightToLeftUnits_ == 0) {
+        rightToLeft_ = false;
+        directionDecidedAt_ = -1;
+        return;
+    }
+    if (directionDecidedAt_ >= 0 && from > directionDecidedAt_) return;
+    // The first strong character outside isolates decides, as it does for the toolkit's
+    // line edits; digits decide nothing.
+    rightToLeft_ = false;
+    directionDecidedAt_ = -1;
+    int isolates = 0;
+    qsizetype k = 0;
+    while (k < size()) {
+        char32_t c = text_.at(k).unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(c) && k + 1 < size() && text_.at(k + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text_.at(k), text_.at(k + 1));
+            length = 2;
+        }
+        switch (QChar::direction(c)) {
+            case QChar::DirRLI:
+            case QChar::DirLRI:
+            case QChar::DirFSI:
+                ++isolates;
+                break;
+            case QChar::DirPDI:
+                if (isolates > 0) --isolates;
+                break;
+            case QChar::DirL:
+            case QChar::DirR:
+            case QChar::DirAL:
+                if (isolates > 0) break;
+                rightToLeft_ = QChar::direction(c) != QChar::DirL;
+                directionDecidedAt_ = k;
+                return;
+            default:
+                break;
+        }
+        k += length;
+    }
 }
 
 }  // namespace figcalc::ui

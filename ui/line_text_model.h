@@ -20,8 +20,9 @@ namespace figcalc::ui {
 class LineTextModel {
   public:
     // How an edit joins the undo step before it: typed characters join one another, and so do
-    // characters erased one by one, as long as the cursor stays where the last one left it.
-    enum class EditKind : std::uint8_t { Typing, Erasing, Whole };
+    // characters erased one by one in the same direction (Backspace after Backspace, Delete
+    // after Delete), as long as the cursor stays where the last one left it.
+    enum class EditKind : std::uint8_t { Typing, ErasingBackward, ErasingForward, Whole };
 
     const QString& text() const { return text_; }
     qsizetype size() const { return text_.size(); }
@@ -78,9 +79,20 @@ class LineTextModel {
     };
     const Change& lastChange() const { return lastChange_; }
 
-    // How a character is drawn: control characters and line breaks as spaces, not as boxes.
+    // How a character is drawn: control characters, line breaks and the object replacement
+    // character (with no object to stand for) as spaces, not as boxes.
     // The boundaries between characters and words are those of the line as drawn.
     static QChar Shown(QChar c);
+
+    // The line's reading direction, as the desktop's line edits take it from the text: right to
+    // left when its first strong character (outside isolates) is; left to right otherwise and
+    // for an empty text.
+    Qt::LayoutDirection direction() const {
+        return rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight;
+    }
+    // Whether the text holds a character that is or may be laid out right to left: only then
+    // does drawing it need the whole bidirectional algorithm.
+    bool hasRightToLeft() const { return rightToLeftUnits_ > 0; }
 
     // The lowest position whose text changed since the last call; size() + 1 when none did.
     qsizetype takeChangedFrom();
@@ -105,7 +117,7 @@ class LineTextModel {
         EditKind kind = EditKind::Whole;
     };
 
-    void Erase(qsizetype from, qsizetype to);
+    void Erase(qsizetype from, qsizetype to, EditKind kind);
     // Every change of the text goes through here. `removed` is the text from `position` that
     // the replacement takes the place of, made beforehand for the undo history. Leaves
     // everything as it was when memory runs out.
@@ -127,6 +139,10 @@ class LineTextModel {
     bool AreWordBlocks(qsizetype first, qsizetype count) const;
     // Works out the blocks before `upTo` that are not known since the text last changed.
     void LearnWordBlocks(qsizetype upTo) const;
+    // The code units of `text` that are, or are the first half of, characters laid out right
+    // to left: counted over what an edit removes and inserts, never over the whole text.
+    static qsizetype RightToLeftUnits(const QString& text);
+    void UpdateDirection(qsizetype from);
 
     QString text_;
     qsizetype cursor_ = 0;
@@ -145,6 +161,12 @@ class LineTextModel {
     static constexpr qsizetype kWordBlock = 1024;
     mutable std::vector<std::uint64_t> wordBlocks_;
     mutable qsizetype knownWordBlocks_ = 0;  // the blocks before it are known
+
+    qsizetype rightToLeftUnits_ = 0;
+    bool rightToLeft_ = false;
+    // Where the character that decided the direction stands; -1 while none did. An edit after
+    // it leaves the direction as it is.
+    qsizetype directionDecidedAt_ = -1;
 };
 
 }  // namespace figcalc::ui

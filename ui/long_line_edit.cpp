@@ -414,6 +414,21 @@ bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
     LineTextModel& e = model_;
     const StandardKeys bound = StandardKeys::Of(event);
     const auto is = [&bound](QKeySequence::StandardKey key) { return bound.contains(key); };
+    // The arrows go by the text's order, which runs the other way on a line read right to
+    // left: there Right goes back a character or a word, and Left on.
+    const bool rightToLeft = e.direction() == Qt::RightToLeft;
+    const auto rightOf = [&e, rightToLeft](qsizetype at) {
+        return rightToLeft ? e.previousCharacter(at) : e.nextCharacter(at);
+    };
+    const auto leftOf = [&e, rightToLeft](qsizetype at) {
+        return rightToLeft ? e.nextCharacter(at) : e.previousCharacter(at);
+    };
+    const auto wordRightOf = [&e, rightToLeft](qsizetype at) {
+        return rightToLeft ? e.previousWord(at) : e.nextWord(at);
+    };
+    const auto wordLeftOf = [&e, rightToLeft](qsizetype at) {
+        return rightToLeft ? e.nextWord(at) : e.previousWord(at);
+    };
     try {
         if (is(QKeySequence::Undo)) {
             undo();
@@ -439,27 +454,25 @@ bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
         } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
             e.moveCursor(e.size(), true);
         } else if (is(QKeySequence::MoveToNextChar)) {
-            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd()
-                             ? e.selectionEnd()
-                             : e.nextCharacter(e.cursor()),
+            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd() ? e.selectionEnd()
+                                                                            : rightOf(e.cursor()),
                          false);
         } else if (is(QKeySequence::SelectNextChar)) {
-            e.moveCursor(e.nextCharacter(e.cursor()), true);
+            e.moveCursor(rightOf(e.cursor()), true);
         } else if (is(QKeySequence::MoveToPreviousChar)) {
-            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd()
-                             ? e.selectionStart()
-                             : e.previousCharacter(e.cursor()),
+            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd() ? e.selectionStart()
+                                                                            : leftOf(e.cursor()),
                          false);
         } else if (is(QKeySequence::SelectPreviousChar)) {
-            e.moveCursor(e.previousCharacter(e.cursor()), true);
+            e.moveCursor(leftOf(e.cursor()), true);
         } else if (is(QKeySequence::MoveToNextWord)) {
-            e.moveCursor(e.nextWord(e.cursor()), false);
+            e.moveCursor(wordRightOf(e.cursor()), false);
         } else if (is(QKeySequence::MoveToPreviousWord)) {
-            e.moveCursor(e.previousWord(e.cursor()), false);
+            e.moveCursor(wordLeftOf(e.cursor()), false);
         } else if (is(QKeySequence::SelectNextWord)) {
-            e.moveCursor(e.nextWord(e.cursor()), true);
+            e.moveCursor(wordRightOf(e.cursor()), true);
         } else if (is(QKeySequence::SelectPreviousWord)) {
-            e.moveCursor(e.previousWord(e.cursor()), true);
+            e.moveCursor(wordLeftOf(e.cursor()), true);
         } else if (is(QKeySequence::Delete)) {
             e.del();
         } else if (is(QKeySequence::DeleteEndOfWord)) {
@@ -550,8 +563,8 @@ void LongLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         OfferSelection();
     } else if (event->button() == Qt::MiddleButton &&
-               QGuiApplication::clipboard()->supportsSelection() &&
-               rect().contains(event->position().toPoint())) {
+               QGuiApplication::clipboard()->supportsSelection()) {
+        // Wherever the button comes up: the press chose the place, as in every line edit.
         model_.moveCursor(model_.cursor(), false);
         PasteFrom(QClipboard::Selection);
     }
@@ -628,15 +641,17 @@ QMenu* LongLineEdit::CreateContextMenu() {
         bool enabled;
         void (LongLineEdit::*run)();
     };
+    // An empty text on the clipboard has nothing to paste.
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool pastable =
+        clipboard != nullptr && clipboard->hasText() && !clipboard->text().isEmpty();
     const Entry entries[] = {
         {"&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), &LongLineEdit::undo},
         {"&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), &LongLineEdit::redo},
         {nullptr, QKeySequence::UnknownKey, nullptr, false, nullptr},
         {"Cu&t", QKeySequence::Cut, "edit-cut", selection, &LongLineEdit::cut},
         {"&Copy", QKeySequence::Copy, "edit-copy", selection, nullptr},
-        {"&Paste", QKeySequence::Paste, "edit-paste", clipboard != nullptr && clipboard->hasText(),
-         &LongLineEdit::paste},
+        {"&Paste", QKeySequence::Paste, "edit-paste", pastable, &LongLineEdit::paste},
         {"Delete", QKeySequence::UnknownKey, "edit-delete", selection,
          &LongLineEdit::DeleteSelection},
         {nullptr, QKeySequence::UnknownKey, nullptr, false, nullptr},
@@ -760,13 +775,14 @@ QRect LongLineEdit::LineRect() const {
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    const int height = fontMetrics().height();
+    const int height = std::max(fontMetrics().height(), view_.inkHeight());
     const int top = inside.y() + (inside.height() - height + 1) / 2;
     return {inside.x() + kHorizontalMargin, top, inside.width() - 2 * kHorizontalMargin, height};
 }
 
 void LongLineEdit::UpdateView() {
-    view_.Update(model_.text(), model_.cursor(), LineRect().width(), font());
+    view_.Update(model_.text(), model_.cursor(), LineRect().width(), font(), model_.direction(),
+                 model_.hasRightToLeft());
 }
 
 void LongLineEdit::paintEvent(QPaintEvent* event) {
@@ -869,7 +885,7 @@ QRect LongLineEdit::characterRect(qsizetype position) {
 
 qsizetype LongLineEdit::positionAt(QPoint point) {
     UpdateView();
-    return view_.PositionAt(point.x() - LineRect().x());
+    return view_.PositionAt(model_.text(), point.x() - LineRect().x());
 }
 
 }  // namespace figcalc::ui

@@ -15,8 +15,13 @@ namespace figcalc::ui {
 class VisibleLineLayout {
   public:
     // Lays out the part of `text` around `cursor` again if it moved or was invalidated, and
-    // scrolls a view `width` pixels wide so that the cursor is in it.
-    void Update(const QString& text, qsizetype cursor, int width, const QFont& font);
+    // scrolls a view `width` pixels wide so that the cursor is in it. The line reads in
+    // `direction`; with `bidirectional` (a character in it may go right to left) a text of up
+    // to kWholeBidirectional characters is laid out whole, since a part of it may stand
+    // elsewhere on the line than it does in the part alone.
+    void Update(const QString& text, qsizetype cursor, int width, const QFont& font,
+                Qt::LayoutDirection direction = Qt::LeftToRight, bool bidirectional = false);
+    static constexpr qsizetype kWholeBidirectional = 4096;
     // The text, font or width changed: the next update lays out afresh.
     void Invalidate() { valid_ = false; }
 
@@ -33,13 +38,26 @@ class VisibleLineLayout {
     // left edge.
     qreal LayoutX(qsizetype position) const;
     qsizetype PositionAt(int x) const;
+    // The same for a point beyond the laid-out part (a pointer dragged far past the view's
+    // edge): the characters beyond are measured as far as the point.
+    qsizetype PositionAt(const QString& text, int x) const;
+
+    // The height of the ink of the laid-out characters (accents stacked high, emoji, scripts
+    // of fonts taller than the line's own); 0 for a part of plain ASCII, which fits the font.
+    int inkHeight() const { return inkHeight_; }
 
   private:
     void LayOutPart(const QString& text, qsizetype start, qsizetype end, const QFont& font);
+    // The width of characters [from, to) of `text` laid out on their own.
+    qreal MeasuredWidth(const QString& text, qsizetype from, qsizetype to,
+                        QTextLayout* layout) const;
     void ScrollToCursor(qsizetype cursor, qsizetype size, int width);
 
     QTextLayout layout_;
     bool valid_ = false;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    QFont font_;
+    int inkHeight_ = 0;
     qsizetype start_ = 0;
     qsizetype end_ = 0;
     // The view's left edge stands originOffset_ pixels right of where character origin_ starts:

@@ -53,19 +53,14 @@ std::vector<Input> RandomInputs(unsigned seed, int count, int width) {
     const auto pick = [&random](int n) {
         return std::uniform_int_distribution<int>(0, n - 1)(random);
     };
-    const QString pastes[] = {"12",
-                              " 1 2 ",
-                              "1.5e3",
-                              "ab-cd",
-                              "x,y;z",
-                              "3\t4",
-                              "a\u0301b",
-                              "\U0001F600",
-                              "(9)",
-                              "",
-                              "  ",
-                              QString(70, '7'),
-                              "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9"};
+    const QString pastes[] = {"12", " 1 2 ", "1.5e3", "ab-cd", "x,y;z", "3\t4", "a\u0301b",
+                              "\U0001F600", "(9)", "", "  ", QString(70, '7'),
+                              "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9",
+                              // Read right to left from their first strong character on.
+                              QString::fromUtf8("12 אב 34"), QString::fromUtf8("مرحبا 123 عالم"),
+                              QString::fromUtf8("א12"), QString::fromUtf8("ab גדה 5"),
+                              // Drawn as a space, and a word's end.
+                              QString::fromUtf8("1\uFFFC2")};
     const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
     std::vector<Input> inputs;
     for (int i = 0; i < count; ++i) {
@@ -262,7 +257,14 @@ class CellEditingTest : public QObject {
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("state");
-        const QString texts[] = {"0", "12", "1234567", QString(40, '9'), "1 2.5"};
+        const QString texts[] = {"0", "12", "1234567", QString(40, '9'), "1 2.5",
+                                 // Right to left, and their scrolling.
+                                 QString::fromUtf8("12 אב 34"), QString::fromUtf8("مرحبا 123 عالم"),
+                                 QString::fromUtf8("א12"),
+                                 // Taller than the font, or drawn as a space.
+                                 QString::fromUtf8("1\U0001F6002"),
+                                 QString::fromUtf8("a\u0301\u0302\u0303b"),
+                                 QString::fromUtf8("1\u200B2"), QString::fromUtf8("1\uFFFC2")};
         for (int width : {21, 60}) {
             for (const QString& text : texts) {
                 for (const char* state : {"left", "selected", "at the end", "marked", "moved"}) {
@@ -435,9 +437,9 @@ class CellEditingTest : public QObject {
         QCOMPARE(text->text(3, 5), QStringLiteral("45"));
         int start = 0, end = 0;
         QCOMPARE(text->textAtOffset(4, QAccessible::WordBoundary, &start, &end),
-                 QStringLiteral("45"));
-        QCOMPARE(text->textAfterOffset(4, QAccessible::WordBoundary, &start, &end),
-                 QStringLiteral("."));
+                 QStringLiteral("45.6"));
+        QCOMPARE(text->textAfterOffset(1, QAccessible::WordBoundary, &start, &end),
+                 QStringLiteral(" "));
         QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end),
                  QStringLiteral("12 45.6"));
         // One run of attributes over the whole line, wherever it is asked.
@@ -456,6 +458,181 @@ class CellEditingTest : public QObject {
         view->editableTextInterface()->replaceText(0, 2, QStringLiteral("7"));
         QCOMPARE(cell->text(), QStringLiteral("7 45.6"));
         QVERIFY(text->characterRect(0).isValid());
+    }
+
+    // Undo steps as the line edit takes them: Backspace after Delete is a step of its own.
+    void undoesInTheLineEditsSteps_data() {
+        QTest::addColumn<QList<int>>("keys");
+        const int undo = (Qt::Key_Z | Qt::ControlModifier).toCombined();
+        QTest::newRow("delete, then backspace")
+            << QList<int>{Qt::Key_Home,      Qt::Key_Right, Qt::Key_Right, Qt::Key_Delete,
+                          Qt::Key_Backspace, undo,          undo,          undo};
+        QTest::newRow("backspace, then delete") << QList<int>{
+            Qt::Key_Left, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete, undo, undo, undo};
+        QTest::newRow("deletes, then backspaces") << QList<int>{
+            Qt::Key_Home,      Qt::Key_Delete, Qt::Key_Delete, Qt::Key_Right, Qt::Key_Backspace,
+            Qt::Key_Backspace, undo,           undo,           undo};
+        QTest::newRow("typing between") << QList<int>{Qt::Key_Backspace,
+                                                      Qt::Key_7,
+                                                      Qt::Key_Backspace,
+                                                      Qt::Key_Left,
+                                                      Qt::Key_Delete,
+                                                      undo,
+                                                      undo,
+                                                      undo,
+                                                      undo};
+    }
+    void undoesInTheLineEditsSteps() {
+        QFETCH(QList<int>, keys);
+        const auto play = [&keys](auto* edit) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QStringList states;
+            for (int key : keys) {
+                const QKeyCombination combination = QKeyCombination::fromCombined(key);
+                QTest::keyClick(edit, combination.key(), combination.keyboardModifiers());
+                states << QStringLiteral("%1@%2").arg(edit->text()).arg(edit->cursorPosition());
+            }
+            return states;
+        };
+        Shown<QLineEdit> reference(QSize(60, 21), QString());
+        const QStringList expected = play(reference.edit);
+        Shown<DialCellEdit> cell(QSize(60, 21), QString());
+        QCOMPARE(play(cell.edit), expected);
+    }
+
+    // The middle button pastes the selection clipboard where it was pressed, wherever it comes
+    // up; a pointer jumping far past the edge of a long text selects as far as it went.
+    void followsThePointerAsTheLineEdit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("jump");
+        QTest::newRow("500 digits, far right") << QString(500, '5') << 600;
+        QTest::newRow("500 digits, a little right") << QString(500, '5') << 40;
+        QTest::newRow("300 digits, far left") << QString(300, '5') << -500;
+        QTest::newRow("short, far right") << QStringLiteral("123") << 600;
+        QTest::newRow("right to left, far left") << QString::fromUtf8("אב 12 גד") << -600;
+    }
+    void followsThePointerAsTheLineEdit() {
+        QFETCH(QString, text);
+        QFETCH(int, jump);
+        const auto drag = [&](auto* edit) {
+            if (jump < 0) edit->end(false);
+            edit->repaint();
+            const QPoint from = edit->rect().center();
+            QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(jump, 0)),
+                             edit->mapToGlobal(QPointF(from + QPoint(jump, 0))), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &move);
+            edit->repaint();
+            QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, from + QPoint(jump, 0));
+            const int selected = static_cast<int>(edit->selectedText().size());
+            if (!QGuiApplication::clipboard()->supportsSelection()) return std::pair(selected, 0);
+            QGuiApplication::clipboard()->setText(QStringLiteral("9"), QClipboard::Selection);
+            edit->home(false);
+            edit->repaint();  // the line edit scrolls only when drawn
+            QTest::mousePress(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(3, 10));
+            QTest::mouseRelease(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(-50, 40));
+            return std::pair(selected, static_cast<int>(edit->text().indexOf(u'9')));
+        };
+        Shown<QLineEdit> reference(QSize(21, 21), text);
+        const auto expected = drag(reference.edit);
+        Shown<DialCellEdit> cell(QSize(21, 21), text);
+        const auto actual = drag(cell.edit);
+        // Laid out in parts, a long text's pixels may round apart by a character.
+        QVERIFY2(
+            std::abs(actual.first - expected.first) <= 1,
+            qPrintable(
+                QStringLiteral("cell %1, line edit %2").arg(actual.first).arg(expected.first)));
+        QCOMPARE(actual.second, expected.second);
+    }
+
+    // Paste is greyed when the clipboard holds nothing to paste, an empty text included.
+    void greysPasteWithNothingToPaste_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("empty text") << QString();
+        QTest::newRow("a digit") << QStringLiteral("4");
+    }
+    void greysPasteWithNothingToPaste() {
+        QFETCH(QString, clipboard);
+        const auto pasteEnabled = [&clipboard](QWidget* edit) {
+            QGuiApplication::clipboard()->setText(clipboard);
+            QContextMenuEvent request(QContextMenuEvent::Mouse, edit->rect().center(),
+                                      edit->mapToGlobal(edit->rect().center()));
+            QApplication::sendEvent(edit, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) qFatal("no edit menu");
+            // Found by its words: the line edit's entries have no names.
+            const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+            bool enabled = false;
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(paste)) enabled = action->isEnabled();
+            }
+            menu->close();
+            return enabled;
+        };
+        Shown<QLineEdit> reference(QSize(21, 21), QStringLiteral("1"));
+        const bool expected = pasteEnabled(reference.edit);
+        Shown<DialCellEdit> cell(QSize(21, 21), QStringLiteral("1"));
+        QCOMPARE(pasteEnabled(cell.edit), expected);
+    }
+
+    // Every unit a screen reader asks for, at every offset, is the line edit's; but where the
+    // line edit hangs (a word or a sentence at the text's end) the cell answers none.
+    void answersScreenReadersAsTheLineEdit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("combining") << QString::fromUtf8("a\u0301\u0302b 12");
+        QTest::newRow("sentences") << QStringLiteral("12 45.6 78. Next one");
+        QTest::newRow("line breaks") << QStringLiteral("ab\ncd ef\nxy");
+        QTest::newRow("a break at the end") << QStringLiteral("12\n");
+        QTest::newRow("right to left") << QString::fromUtf8("12 אב 34");
+        QTest::newRow("object replacement") << QString::fromUtf8("1\uFFFC2 \U0001F600");
+        QTest::newRow("empty") << QString();
+    }
+    void answersScreenReadersAsTheLineEdit() {
+        QFETCH(QString, text);
+        figcalc::ui::InstallWindowAccessibility();
+        const auto answers = [&text](QWidget* edit, bool lineEdit) {
+            QAccessibleTextInterface* reader =
+                QAccessible::queryAccessibleInterface(edit)->textInterface();
+            QStringList all;
+            const int size = static_cast<int>(text.size());
+            for (int b = QAccessible::CharBoundary; b <= QAccessible::NoBoundary; ++b) {
+                const auto boundary = static_cast<QAccessible::TextBoundaryType>(b);
+                const bool hangs = lineEdit && (boundary == QAccessible::WordBoundary ||
+                                                boundary == QAccessible::SentenceBoundary);
+                for (int offset = -1; offset <= size + 1; ++offset) {
+                    int start = 0, end = 0;
+                    QString at = QStringLiteral("none");
+                    if (!hangs || (offset != -1 && offset != size)) {
+                        const QString unit = reader->textAtOffset(offset, boundary, &start, &end);
+                        at = QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(unit);
+                    } else if (!text.isEmpty()) {
+                        at = QStringLiteral("-1--1 ''");
+                    }
+                    const QString before = reader->textBeforeOffset(offset, boundary, &start, &end);
+                    const QString beforeSpan =
+                        QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(before);
+                    const QString after = reader->textAfterOffset(offset, boundary, &start, &end);
+                    all << QStringLiteral(
+                               "boundary %1 offset %2: at %3, before %4, after %5-%6 '%7'")
+                               .arg(b)
+                               .arg(offset)
+                               .arg(at == QLatin1String("none") ? QStringLiteral("-1--1 ''") : at,
+                                    beforeSpan)
+                               .arg(start)
+                               .arg(end)
+                               .arg(after);
+                }
+            }
+            return all;
+        };
+        Shown<QLineEdit> reference(QSize(60, 21), text);
+        const QStringList expected = answers(reference.edit, true);
+        Shown<DialCellEdit> cell(QSize(60, 21), text);
+        const QStringList actual = answers(cell.edit, false);
+        for (qsizetype k = 0; k < expected.size(); ++k)
+            QCOMPARE(actual.at(k), expected.at(k));
     }
 
     // Ten million digits: a double click selects them all, a word move crosses them, and the
