@@ -380,23 +380,6 @@ qsizetype LineTextModel::previousWord(qsizetype position) const {
     return WordRunStart(position);
 }
 
-std::pair<qsizetype, qsizetype> LineTextModel::wordClassRunAt(qsizetype position) const {
-    if (position < 0 || position >= size()) return {size(), size()};
-    const QChar c = text_.at(position);
-    if (!IsWordSpace(c) && !IsWordSeparator(c))
-        return {WordRunStart(position), WordRunEnd(position)};
-    const auto sameClass = [this, c](qsizetype k) {
-        return IsWordSpace(text_.at(k)) ? IsWordSpace(c)
-                                        : IsWordSeparator(text_.at(k)) && IsWordSeparator(c);
-    };
-    qsizetype start = position, end = position + 1;
-    while (start > 0 && sameClass(start - 1))
-        --start;
-    while (end < size() && sameClass(end))
-        ++end;
-    return {start, end};
-}
-
 namespace {
 
 // Whether a character is not a word character (see IsWordCharacter), as one expression of

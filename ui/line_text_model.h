@@ -66,9 +66,6 @@ class LineTextModel {
     qsizetype previousCharacter(qsizetype position) const;
     qsizetype nextWord(qsizetype position) const;
     qsizetype previousWord(qsizetype position) const;
-    // The run of characters of one word class (blanks, separators, word characters) around
-    // `position`: what a screen reader reads as the word there.
-    std::pair<qsizetype, qsizetype> wordClassRunAt(qsizetype position) const;
 
     // The last change of the text: where, what it removed (shared with the undo history, not
     // copied) and how many characters it inserted. For telling a screen reader.
