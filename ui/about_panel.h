@@ -53,6 +53,7 @@ class AboutPanel : public QWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     // The pictures and the link pointer are decoded the first time the panel is shown: most
