@@ -1,6 +1,7 @@
 #include "about_panel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QIcon>
@@ -262,6 +263,12 @@ void AboutPanel::mousePressEvent(QMouseEvent* event) {
     // Any button, any modifier, anywhere on the panel or on a part of it that is not a link.
     event->accept();
     hide();
+}
+
+void AboutPanel::contextMenuEvent(QContextMenuEvent* event) {
+    // The panel has no menu: the right button's press has hidden it, as any press does, and
+    // the window's menu must not open in its place.
+    event->accept();
 }
 
 }  // namespace figcalc::ui

@@ -60,10 +60,7 @@ std::vector<BreakdownRow> BreakdownView::Rows() const {
 }
 
 QString BreakdownView::PlainText(const std::vector<BreakdownRow>& rows) {
-    QString text;
-    for (const auto& [name, value] : rows)
-        text += FromUtf8(name) + QLatin1Char('\t') + FromUtf8(value) + QLatin1Char('\n');
-    return text;
+    return FromUtf8(BreakdownText(rows));
 }
 
 QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {

@@ -21,6 +21,7 @@
 #include "cost_announcer.h"
 #include "cost_label.h"
 #include "dial_cell_edit.h"
+#include "figure_commands.h"
 #include "figure_cost.h"
 #include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
@@ -150,6 +151,10 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     breakdown_ = new BreakdownView(
         costBox_, lblCost, [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
         decimalSeparator_);
+    figureCommands_ = new FigureCommands(
+        this, {.current = [this] { return CurrentFigure(); },
+               .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
+               .reset = [this] { ResetFigure(); }});
     SetTabOrder();
     ConnectHandlers();
 
@@ -182,7 +187,7 @@ void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
         breakdown_->ShowMenu(event->globalPos());
         return;
     }
-    QWidget::contextMenuEvent(event);
+    figureCommands_->ShowMenu(event->globalPos());
 }
 
 bool frmFigCalc::focusNextPrevChild(bool next) {
@@ -342,7 +347,7 @@ void frmFigCalc::ConnectHandlers() {
         connect(list, &AbilityList::done, this,
                 [this, row, list] { Cell(row, list->targetCell())->setFocus(Qt::TabFocusReason); });
     }
-    connect(cmdReset, &QPushButton::clicked, this, &frmFigCalc::ResetFigure);
+    connect(cmdReset, &QPushButton::clicked, figureCommands_, &FigureCommands::Clear);
     connect(cmdAbout, &QPushButton::clicked, picAbout, &AboutPanel::ShowOnTop);
 }
 
@@ -405,6 +410,36 @@ void frmFigCalc::ResetFigure() {
         }
     }
     resetting_ = false;
+}
+
+void frmFigCalc::ReplaceFigure(const FigureRecord& figure) {
+    resetting_ = true;
+    for (std::size_t option = 0; option < optionLists_.size(); ++option)
+        optionLists_[option]->setCurrentIndex(figure.options[option]);
+    for (StatRow row : kStatRows) {
+        for (int index = 0; index < kClickCount; ++index) {
+            const DialCell& record = figure.Cell(row, index + 1);
+            DialCellEdit* cell = Cell(row, index);
+            const QString text = QString::fromUtf8(record.valueText.data(),
+                                                   static_cast<qsizetype>(record.valueText.size()));
+            if (cell->text() != text) cell->setText(text);
+            ShowAbilityMark(row, index, ListedAbilityCode(row, record.codeText));
+        }
+        // A list shows the mark of the cell it serves, as entering that cell would select.
+        AbilityList* list = AbilityListOf(row);
+        list->setCurrentIndex(
+            ListedAbilityCode(row, figure.Cell(row, list->targetCell() + 1).codeText));
+    }
+    resetting_ = false;
+    RecomputeCost();
+}
+
+int frmFigCalc::ListedAbilityCode(StatRow row, const std::string& codeText) const {
+    // The code by the reading rule, as entering a cell reads it; a code the row's list does not
+    // offer could not have been marked by hand, and shows as no ability.
+    const std::optional<double> code = ReadNumber(codeText);
+    const bool listed = code && *code > 0 && *code < AbilityListOf(row)->count();
+    return listed ? static_cast<int>(*code) : 0;
 }
 
 void frmFigCalc::ApplyAbilityColours(int statNumber, int cellIndex, int code) {

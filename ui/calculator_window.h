@@ -22,6 +22,7 @@ class BreakdownView;
 class CostAnnouncer;
 class CostLabel;
 class DialCellEdit;
+class FigureCommands;
 
 using DialRow = std::array<DialCellEdit*, kClickCount>;
 
@@ -46,6 +47,9 @@ class frmFigCalc : public QWidget {
     // Returns the window to its start state: every list at its first entry, every cell "0"
     // unmarked, the cost "0".
     void ResetFigure();
+    // Shows `figure` in place of the current one: its options, value texts and ability marks
+    // (each as marking it by hand shows it), then one recompute.
+    void ReplaceFigure(const FigureRecord& figure);
 
     // Colours cell `cellIndex` (0..11) of stat row `statNumber` (0..3) for ability `code`.
     void ApplyAbilityColours(int statNumber, int cellIndex, int code);
@@ -83,6 +87,8 @@ class frmFigCalc : public QWidget {
     // Shows ability `code` on a cell: its code text, bold face, colours and the ability's name
     // for a screen reader.
     void ShowAbilityMark(StatRow row, int cellIndex, int code);
+    // The ability code a code text marks in `row`'s list; 0 for one the list does not offer.
+    int ListedAbilityCode(StatRow row, const std::string& codeText) const;
     void LeaveCell(DialCellEdit* cell);
 
     // Indexed by FigureOption.
@@ -97,11 +103,12 @@ class frmFigCalc : public QWidget {
     QWidget* costBox_ = nullptr;  // Shape1, the yellow box of the cost display
     BreakdownView* breakdown_ = nullptr;
     CostAnnouncer* announcer_ = nullptr;
+    FigureCommands* figureCommands_ = nullptr;  // Copy and Paste Figure, Clear, their undo
 
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;
-    // While ResetFigure runs, the notifications it raises do not recompute: a cost of a
-    // half-reset figure must never be shown.
+    // While ResetFigure or ReplaceFigure runs, the notifications it raises do not recompute:
+    // a cost of a half-replaced figure must never be shown.
     bool resetting_ = false;
 };
 
