@@ -149,6 +149,10 @@ void BreakdownView::ShowMenu(const QPoint& globalPos) {
     QMenu menu(box_->window());
     menu.addAction(QStringLiteral("Copy Cost"), this, &BreakdownView::CopyCost);
     menu.addAction(QStringLiteral("Copy Breakdown"), this, &BreakdownView::CopyBreakdown);
+    if (addMore_) {
+        menu.addSeparator();
+        addMore_(menu);
+    }
     menu.exec(globalPos);
 }
 

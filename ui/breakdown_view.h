@@ -1,6 +1,6 @@
 // Shows where the cost comes from: a tooltip over the cost display (or from the keyboard, from
 // anywhere in the window) that lists the terms of the figure as it is at that moment, and the
-// display's context menu that copies the cost or the whole breakdown.
+// window's context menu, which copies the cost or the whole breakdown.
 #pragma once
 
 #include <QObject>
@@ -14,6 +14,7 @@
 #include "cost_breakdown.h"
 
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace figcalc::ui {
@@ -35,7 +36,10 @@ class BreakdownView : public QObject {
     void Refresh();
     bool isShown() const { return shownTip_ != nullptr; }
 
+    // The window's menu: the cost's own entries, then whatever `addMore` adds (the figure's
+    // commands), so that one menu offers everything from the mouse and from the keyboard alike.
     void ShowMenu(const QPoint& globalPos);
+    void SetMoreEntries(std::function<void(QMenu&)> addMore) { addMore_ = std::move(addMore); }
     // Opens the menu below the cost display, where a keyboard user looks for it.
     void ShowMenuFromKeyboard();
     void CopyCost();
@@ -73,6 +77,8 @@ class BreakdownView : public QObject {
     QPoint shownAt_;
     // The toolkit's tooltip window while it shows the breakdown.
     QPointer<QWidget> shownTip_;
+    // The window's entries after the cost's own.
+    std::function<void(QMenu&)> addMore_;
 };
 
 }  // namespace figcalc::ui

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -155,6 +156,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
         this, {.current = [this] { return CurrentFigure(); },
                .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
                .reset = [this] { ResetFigure(); }});
+    breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
     SetTabOrder();
     ConnectHandlers();
 
@@ -177,17 +179,14 @@ bool frmFigCalc::event(QEvent* event) {
 }
 
 void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
-    // From the keyboard, a widget without a menu of its own hands the key on to the window,
-    // and the window's one menu is the cost's.
+    // The window has one menu, the cost's entries and the figure's. From the keyboard, a
+    // widget without a menu of its own hands the key on to the window, and the menu opens
+    // below the cost display.
     if (event->reason() == QContextMenuEvent::Keyboard) {
         breakdown_->ShowMenuFromKeyboard();
         return;
     }
-    if (costBox_->geometry().contains(event->pos())) {
-        breakdown_->ShowMenu(event->globalPos());
-        return;
-    }
-    figureCommands_->ShowMenu(event->globalPos());
+    breakdown_->ShowMenu(event->globalPos());
 }
 
 bool frmFigCalc::focusNextPrevChild(bool next) {

@@ -135,12 +135,6 @@ void FigureCommands::AddTo(QMenu& menu) const {
     menu.addAction(redo_);
 }
 
-void FigureCommands::ShowMenu(const QPoint& globalPos) {
-    QMenu menu(window_);
-    AddTo(menu);
-    menu.exec(globalPos);
-}
-
 void FigureCommands::SayPasteFailed(const std::string& why) {
     if (message_ == nullptr) {
         message_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Paste Figure"),

@@ -41,8 +41,8 @@ class FigureCommands : public QObject {
     void Undo();
     void Redo();
 
-    // The window's context menu: the figure commands and the step an undo or redo would take.
-    void ShowMenu(const QPoint& globalPos);
+    // The figure's entries of the window's context menu: the figure commands and the step an
+    // undo or redo would take.
     void AddTo(QMenu& menu) const;
 
     // Ctrl and Alt with the letters of the desktop's copy and paste: no line edit binds Ctrl+Alt

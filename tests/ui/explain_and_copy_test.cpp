@@ -119,7 +119,8 @@ class ExplainAndCopyTest : public QObject {
     void theCostDisplayCopiesTheCostOrTheBreakdown() {
         WindowDriver driver;
         driver.Enter("txtSpeed", 0, "15");
-        QCOMPARE(ChooseFromCostMenu(driver, QStringLiteral("Copy Cost")),
+        // The cost's own entries first, then the figure's: the window has one menu.
+        QCOMPARE(ChooseFromCostMenu(driver, QStringLiteral("Copy Cost")).mid(0, 2),
                  QStringList({QStringLiteral("Copy Cost"), QStringLiteral("Copy Breakdown")}));
         QCOMPARE(Clipboard(), driver.Cost());
         ChooseFromCostMenu(driver, QStringLiteral("Copy Breakdown"));

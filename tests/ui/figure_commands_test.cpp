@@ -186,7 +186,8 @@ struct MenuEntry {
 };
 
 // Opens the window's context menu at `at` (over `target`, which passes it on to the window
-// when it has none of its own) and picks `choice`, or closes it when that is empty.
+// when it has none of its own) and picks `choice`, or closes it when that is empty. The menu
+// starts with the cost's own two entries; the figure's entries after them are returned.
 QList<MenuEntry> OpenWindowMenu(WindowDriver& driver, QWidget* target, const QString& choice) {
     QList<MenuEntry> entries;
     QTimer::singleShot(0, [&] {
@@ -203,7 +204,12 @@ QList<MenuEntry> OpenWindowMenu(WindowDriver& driver, QWidget* target, const QSt
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
     driver.ReactivateAfterPopup();
-    return entries;
+    if (entries.size() < 2 || entries[0].text != QLatin1String("Copy Cost") ||
+        entries[1].text != QLatin1String("Copy Breakdown")) {
+        qWarning("The window's menu does not start with the cost's entries");
+        return {};
+    }
+    return entries.mid(2);
 }
 
 QStringList Texts(const QList<MenuEntry>& entries) {
