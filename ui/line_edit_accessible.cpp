@@ -90,7 +90,8 @@ class LineEditAccessible : public QAccessibleWidget,
     }
 
     // Characters and words are found where they stand, not by walking the whole text: a line
-    // may hold millions of characters. A line, sentence or paragraph is the whole text.
+    // may hold millions of characters. A line, sentence or paragraph is the whole text, in
+    // blocks when it is long.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
         const auto [from, to] = UnitAt(offset, boundary);
@@ -134,10 +135,30 @@ class LineEditAccessible : public QAccessibleWidget,
                 return {at, Model().nextCharacter(at)};
             }
             case QAccessible::WordBoundary:
-                return Model().wordClassRunAt(at);
+                return InBlocks(Model().wordClassRunAt(at), at);
             default:
-                return {0, size};
+                return InBlocks({0, size}, at);
         }
+    }
+    // A screen reader asks for the word or the line at the caret on every move, and speaks
+    // it: a pasted line of a hundred million digits, sent whole, takes the program a second a
+    // move and says nothing anyone can follow. A unit longer than this is read in blocks of it,
+    // as though it were wrapped, each block ending between two characters.
+    static constexpr qsizetype kLongestUnit = 1000;
+    std::pair<qsizetype, qsizetype> InBlocks(std::pair<qsizetype, qsizetype> unit,
+                                             qsizetype at) const {
+        const auto [from, to] = unit;
+        if (to - from <= kLongestUnit) return unit;
+        const auto blockStart = [&](qsizetype block) {
+            const qsizetype start = from + block * kLongestUnit;
+            if (block <= 0) return from;
+            if (start >= to) return to;
+            return Model().nextCharacter(Model().previousCharacter(start));
+        };
+        qsizetype block = (std::min(at, to - 1) - from) / kLongestUnit;
+        if (at < blockStart(block)) --block;
+        if (at >= blockStart(block + 1) && blockStart(block + 1) < to) ++block;
+        return {blockStart(block), blockStart(block + 1)};
     }
     QString Unit(qsizetype from, qsizetype to, int* start, int* end) const {
         *start = static_cast<int>(from);
