@@ -133,7 +133,52 @@ class LineEditAccessible : public QAccessibleWidget,
         return offset;
     }
 
+    // A screen reader asks for the word or the line at the caret on every move, and speaks it:
+    // a pasted line of a hundred million digits, sent whole, takes the program a second a move
+    // and says nothing anyone can follow. A unit longer than this is read in blocks of it, as
+    // though it were wrapped, each block ending between two characters.
+    static constexpr qsizetype kLongestUnit = 1000;
+
     Span UnitAround(qsizetype at, QAccessible::TextBoundaryType boundary, Place place) const {
+        if (boundary == QAccessible::CharBoundary) return WholeUnitAround(at, boundary, place);
+        const Span whole = WholeUnitAround(at, boundary, Place::At);
+        const Span block = whole.first < 0 ? kNone : InBlocks(whole, at);
+        switch (place) {
+            case Place::At:
+                return block;
+            case Place::Before: {
+                if (block.first > whole.first) return InBlocks(whole, block.first - 1);
+                const Span before = WholeUnitAround(at, boundary, Place::Before);
+                return before.first < 0 ? before : InBlocks(before, before.second - 1);
+            }
+            case Place::After: {
+                if (block.first >= 0 && block.second < whole.second)
+                    return InBlocks(whole, block.second);
+                const Span after = WholeUnitAround(at, boundary, Place::After);
+                return after.first < 0 ? after : InBlocks(after, after.first);
+            }
+        }
+        return kNone;
+    }
+
+    // The block of `unit` that holds character `at`.
+    Span InBlocks(Span unit, qsizetype at) const {
+        const auto [from, to] = unit;
+        if (to - from <= kLongestUnit) return unit;
+        const auto blockStart = [&](qsizetype block) {
+            if (block <= 0) return from;
+            const qsizetype start = from + block * kLongestUnit;
+            if (start >= to) return to;
+            return Model().nextCharacter(Model().previousCharacter(start));
+        };
+        qsizetype block = (std::clamp(at, from, to - 1) - from) / kLongestUnit;
+        if (at < blockStart(block)) --block;
+        if (at >= blockStart(block + 1) && blockStart(block + 1) < to) ++block;
+        return {blockStart(block), blockStart(block + 1)};
+    }
+
+    // The whole unit, however long.
+    Span WholeUnitAround(qsizetype at, QAccessible::TextBoundaryType boundary, Place place) const {
         const qsizetype size = characterCount();
         if (size == 0 || at < 0 || at > size) return kNone;
         switch (boundary) {
@@ -178,11 +223,14 @@ class LineEditAccessible : public QAccessibleWidget,
     }
 
     // The unit of the boundary finder holding character `at`, found in a stretch of the text
-    // around it that grows until the unit's ends lie well inside it.
+    // around it that grows until the unit's ends lie well inside it. A unit reaching further
+    // than a few blocks either side is only read in blocks: then the block of the text's own
+    // grid that holds `at` stands for it, so that no question looks at the whole text.
     Span UnitContaining(QTextBoundaryFinder::BoundaryType type, qsizetype at) const {
         const QString& text = line()->text();
         const qsizetype size = text.size();
         constexpr qsizetype kContext = 16;  // what the finder's rules look at beside a boundary
+        constexpr qsizetype kFarthestLook = 4 * kLongestUnit;
         for (qsizetype reach = 256;; reach *= 4) {
             const qsizetype from = std::max<qsizetype>(0, at - reach);
             const qsizetype to = std::min(size, at + reach);
@@ -201,6 +249,11 @@ class LineEditAccessible : public QAccessibleWidget,
             const bool startKnown = from == 0 || start - from >= kContext;
             const bool endKnown = to == size || to - end >= kContext;
             if (startKnown && endKnown) return {start, end};
+            if (reach >= kFarthestLook) {
+                const Span block = InBlocks({0, size}, at);
+                return {startKnown ? std::max(start, block.first) : block.first,
+                        endKnown ? std::min(end, block.second) : block.second};
+            }
         }
     }
 

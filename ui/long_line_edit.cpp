@@ -77,6 +77,33 @@ void GiveBackFreedMemory() {
 #endif
 }
 
+// The clipboard's text as UTF-8 bytes, as another program sent it, where that program names
+// the encoding among its formats (as the desktop's toolkits and browsers do): asked for so, the
+// toolkit hands the bytes over as they arrived. Asked for as text, it decodes them in frames
+// that an out-of-memory error passes through without freeing anything, and the whole transfer
+// stays allocated for the rest of the program's life. Null where no format names the encoding:
+// a text this program put there, or a program that offers only the X11 selection's own text
+// format, which the toolkit decodes whatever it is asked for.
+QByteArray ClipboardUtf8(const QMimeData& data) {
+    const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+    if (!data.formats().contains(utf8Text)) return {};
+    return data.data(utf8Text);
+}
+
+// What a paste from the clipboard `mode` inserts. The bytes of another program's text are held
+// here while they are decoded, so that when the memory left is too small for the text, they
+// are freed as the error leaves this frame.
+QString ClipboardText(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr) return {};
+    QByteArray bytes = ClipboardUtf8(*data);
+    if (bytes.isEmpty()) return data->text();
+    if (bytes.endsWith('\0')) bytes.chop(1);  // as some programs end their text
+    QString text = QString::fromUtf8(bytes);
+    bytes = QByteArray();  // the text is the only copy from here on
+    return text;
+}
+
 }  // namespace
 
 QString LongLineEdit::OfferedPart::Text() const {
@@ -259,7 +286,7 @@ void LongLineEdit::insert(const QString& inserted) {
 void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
     bool pastedWhole = false;
     try {
-        QString pasted = QGuiApplication::clipboard()->text(mode);
+        QString pasted = ClipboardText(mode);
         if (pasted.isEmpty() && !model_.hasSelection()) return;
         // A text that the clipboard still holds (one this program put there) is taken as a copy
         // of the line's own: shared, the first keystroke after it would copy it whole.

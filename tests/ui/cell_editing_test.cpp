@@ -635,6 +635,55 @@ class CellEditingTest : public QObject {
             QCOMPARE(actual.at(k), expected.at(k));
     }
 
+    // A screen reader reads a line or a word of thousands of characters in blocks of a
+    // thousand, each block the text between its start and end, a surrogate pair never split.
+    void readsALongLineToAScreenReaderInBlocks() {
+        figcalc::ui::InstallWindowAccessibility();
+        // 999 digits, a pair at 999-1000, then digits to 2500 characters in all.
+        const QString line = QString(999, QChar('1')) + QString::fromUtf16(u"\U0001f642") +
+                             QString(1500, QChar('2'));
+        Shown<DialCellEdit> shown(QSize(21, 21), line);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(shown.edit)->textInterface();
+        struct Case {
+            int offset;
+            QAccessible::TextBoundaryType boundary;
+            int start, end;
+        };
+        const Case cases[] = {
+            {0, QAccessible::LineBoundary, 0, 1001},
+            {1000, QAccessible::LineBoundary, 0, 1001},
+            {1001, QAccessible::LineBoundary, 1001, 2000},
+            {2500, QAccessible::LineBoundary, 2000, 2501},
+            // The digits before the pair are a word of their own, short enough to be read
+            // whole; the 1500 after it are read in two blocks.
+            {5, QAccessible::WordBoundary, 0, 999},
+            {1200, QAccessible::WordBoundary, 1001, 2001},
+            {2400, QAccessible::WordBoundary, 2001, 2501},
+        };
+        for (const Case& c : cases) {
+            int start = -1, end = -1;
+            const QString unit = text->textAtOffset(c.offset, c.boundary, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(c.start, c.end));
+            QCOMPARE(unit, line.mid(c.start, c.end - c.start));
+        }
+        int start = -1, end = -1;
+        text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1001, 2000));
+        text->textBeforeOffset(2100, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1001, 2000));
+
+        // A word of ten million digits is read in the blocks of the text's own grid, without a
+        // look at the whole word, and the blocks follow each other.
+        shown.edit->setText(QString(10'000'000, QChar('4')));
+        text->textAtOffset(5'000'500, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(5'000'000, 5'001'000));
+        text->textAfterOffset(5'000'500, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(5'001'000, 5'002'000));
+        text->textBeforeOffset(5'000'500, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(4'999'000, 5'000'000));
+    }
+
     // Ten million digits: a double click selects them all, a word move crosses them, and the
     // cell, once left, shows their start as a short text of the same digits does.
     void takesTenMillionDigitsInItsStride() {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +43,23 @@ class AddressSpaceLimit {
     }
     rlimit previous_{};
 };
+
+qint64 ResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Puts `utf8` on the clipboard as another program's text in the desktop's named encoding.
+void OfferUtf8(const QByteArray& utf8) {
+    auto* offered = new QMimeData;
+    offered->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
+    QGuiApplication::clipboard()->setMimeData(offered);
+}
 
 }  // namespace
 
@@ -102,6 +120,35 @@ class LargePasteTest : public QObject {
         driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(driver->Cell("txtSpeed", 0)->text().size(), pasted.size() + 2);
         QCOMPARE(driver->Cost(), QStringLiteral("0"));  // beyond any double
+    }
+
+    // Another program's text, taken as the bytes it sent: decoded whole, a trailing NUL left
+    // out; too large for the memory left, refused with nothing of it kept in the program.
+    void anotherProgramsTextIsDecodedFromItsBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer reserves address space of its own");
+#endif
+        auto driver = std::make_unique<WindowDriver>();
+        DialCellEdit* cell = driver->Cell("txtSpeed", 0);
+        driver->Enter("txtSpeed", 0, QStringLiteral("5"));
+        OfferUtf8(QByteArray("12\xc3\xa9\xf0\x9f\x99\x82", 8) + QByteArray(1, '\0'));
+        driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(cell->text(), QStringLiteral("512\u00e9\U0001f642"));
+
+        driver->Press(Qt::Key_A, Qt::ControlModifier);
+        driver->Type(QStringLiteral("5"));
+        OfferUtf8(QByteArray(40'000'000, '7') + "\xc3\xa9");
+        const qint64 residentBefore = ResidentBytes();
+        {
+            const AddressSpaceLimit limit(48 * 1024 * 1024);
+            driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QCOMPARE(cell->text(), QStringLiteral("5"));
+        QCOMPARE_LT(ResidentBytes(), residentBefore + 16 * 1024 * 1024);
+
+        driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(cell->text().size(), 40'000'002);
+        QCOMPARE(cell->text().back(), QChar(0x00e9));
     }
 
     // A cell entered by a click has its whole text selected, and a copy of it is on the
