@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "item_view_parts_accessible.h"
 #include "line_edit_accessible.h"
 #include "link_accessible.h"
 
@@ -10,7 +11,7 @@ namespace figcalc::ui {
 void InstallWindowAccessibility() {
     static const bool installed = [] {
         for (QAccessible::InterfaceFactory factory :
-             {&LineEditAccessibleFactory, &LinkAccessibleFactory}) {
+             {&LineEditAccessibleFactory, &LinkAccessibleFactory, &ItemViewPartAccessibleFactory}) {
             QAccessible::installFactory(factory);
         }
         return true;

@@ -3,6 +3,7 @@
 // run from the keyboard. Screen-reader events are read through the toolkit's accessibility
 // interface, as a reader's bridge receives them.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -277,6 +278,30 @@ class KeyboardAndScreenReaderTest : public QObject {
         driver.Press(Qt::Key_Return);
         for (int i = 0; i < 8; ++i)
             driver.Press(Qt::Key_Tab, Qt::ShiftModifier);
+    }
+
+    // What a reader's bridge asks of every widget that sends it an event (as a list's popup
+    // does each time the list is enabled or disabled): where it sits among its parent's
+    // children. Each widget inside a popup's list must be one that its parent can place.
+    void everyPartOfTheListsPopupsHasAPlace() {
+        ListenedWindow driver;
+        driver.Click(driver.Cell("txtSpeed", 0));
+        driver.Press(Qt::Key_Space);  // into the list
+        driver.Press(Qt::Key_F4);     // its popup open, then closed again
+        driver.Press(Qt::Key_Escape);
+        const QList<QAbstractItemView*> views = driver.window().findChildren<QAbstractItemView*>();
+        QVERIFY(!views.isEmpty());
+        QStringList unplaced;
+        for (QAbstractItemView* view : views) {
+            for (QWidget* part :
+                 view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
+                QAccessibleInterface* parent = reader->parent();
+                if (parent != nullptr && parent->indexOfChild(reader) < 0)
+                    unplaced.append(QLatin1String(part->metaObject()->className()));
+            }
+        }
+        QCOMPARE(unplaced, QStringList());
     }
 };
 
