@@ -5,13 +5,15 @@
 #include "item_view_parts_accessible.h"
 #include "line_edit_accessible.h"
 #include "link_accessible.h"
+#include "selection_list_accessible.h"
 
 namespace figcalc::ui {
 
 void InstallWindowAccessibility() {
     static const bool installed = [] {
         for (QAccessible::InterfaceFactory factory :
-             {&LineEditAccessibleFactory, &LinkAccessibleFactory, &ItemViewPartAccessibleFactory}) {
+             {&LineEditAccessibleFactory, &LinkAccessibleFactory, &ItemViewPartAccessibleFactory,
+              &SelectionListAccessibleFactory}) {
             QAccessible::installFactory(factory);
         }
         return true;

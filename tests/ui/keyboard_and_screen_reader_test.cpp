@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -72,6 +73,14 @@ QStringList EntriesOfNextMenu(const std::function<void()>& open) {
     open();
     QTest::qWait(50);
     return entries;
+}
+
+// The text of the list's "labelled by" relation, as a reader names the list.
+QString LabelOf(QAccessibleInterface* reader) {
+    QStringList labels;
+    for (const auto& [label, relation] : reader->relations(QAccessible::Label))
+        labels.append(label->text(QAccessible::Name));
+    return labels.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -302,6 +311,49 @@ class KeyboardAndScreenReaderTest : public QObject {
             }
         }
         QCOMPARE(unplaced, QStringList());
+    }
+
+    // A reader names a list by its label, reads its shown entry as its text (and so says
+    // "Speed special ability, None, combo box"), and finds its popup as its one child.
+    void aListIsReadAsItsLabelItsEntryAndItsRole_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("option") << "cboFaction"
+                                << "Faction"
+                                << "";
+        QTest::newRow("ability") << "cboSpeedSA"
+                                 << "Speed special ability"
+                                 << "Speed, click 1";
+    }
+    void aListIsReadAsItsLabelItsEntryAndItsRole() {
+        QFETCH(QString, list);
+        QFETCH(QString, label);
+        QFETCH(QString, description);
+        ListenedWindow driver;
+        driver.Click(driver.Cell("txtSpeed", 0));
+        QComboBox* widget = driver.List(qPrintable(list));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(reader->role(), QAccessible::ComboBox);
+        QCOMPARE(LabelOf(reader), label);
+        QCOMPARE(reader->text(QAccessible::Description), description);
+        QVERIFY(reader->state().expandable);
+        for (int entry : {0, 2}) {
+            widget->setCurrentIndex(entry);
+            QCOMPARE(reader->text(QAccessible::Name), widget->currentText());
+            QAccessibleTextInterface* text = reader->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->text(0, -1), widget->currentText());
+            QCOMPARE(text->characterCount(), widget->currentText().size());
+            QCOMPARE(text->text(1, 3), widget->currentText().mid(1, 2));
+        }
+        QCOMPARE(reader->childCount(), 1);
+        QAccessibleInterface* popup = reader->child(0);
+        QCOMPARE(popup->object(), widget->view());
+        QCOMPARE(reader->indexOfChild(popup), 0);
+        QCOMPARE(popup->parent()->object(), widget);
+        QVERIFY(reader->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
     }
 };
 
