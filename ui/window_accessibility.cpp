@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "cost_display_accessible.h"
 #include "item_view_parts_accessible.h"
 #include "line_edit_accessible.h"
 #include "link_accessible.h"
@@ -13,7 +14,8 @@ void InstallWindowAccessibility() {
     static const bool installed = [] {
         for (QAccessible::InterfaceFactory factory :
              {&LineEditAccessibleFactory, &LinkAccessibleFactory, &ItemViewPartAccessibleFactory,
-              &SelectionListAccessibleFactory}) {
+              &SelectionListAccessibleFactory, &CostDisplayAccessibleFactory,
+              &CalculatorWindowAccessibleFactory}) {
             QAccessible::installFactory(factory);
         }
         return true;

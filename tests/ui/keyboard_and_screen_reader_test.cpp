@@ -355,6 +355,23 @@ class KeyboardAndScreenReaderTest : public QObject {
         QVERIFY(reader->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::showMenuAction()));
     }
+
+    // A reader's status-bar command finds the cost among the window's children and reads it,
+    // labelled by its heading, from whichever widget has the focus.
+    void theCostIsTheWindowsStatusBar() {
+        ListenedWindow driver;
+        driver.Enter("txtSpeed", 0, "57");
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
+        QStringList statusBars;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            if (child->role() == QAccessible::StatusBar)
+                statusBars.append(LabelOf(child) + QLatin1Char(' ') +
+                                  child->text(QAccessible::Name));
+        }
+        QCOMPARE(statusBars, QStringList{CostAnnouncer::Spoken(driver.Cost())});
+        QCOMPARE(statusBars.first(), QStringLiteral("Figure Cost 4.75"));
+    }
 };
 
 QTEST_MAIN(KeyboardAndScreenReaderTest)
