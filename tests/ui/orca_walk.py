@@ -143,9 +143,10 @@ class Walk:
         try:
             self.start_display()
             self.start_session_bus()
-            subprocess.run(["gsettings", "set", "org.gnome.desktop.interface",
-                            "toolkit-accessibility", "true"], env=self.env,
-                           stderr=subprocess.DEVNULL, check=False)
+            if shutil.which("gsettings"):  # some toolkits wait for this before they speak
+                subprocess.run(["gsettings", "set", "org.gnome.desktop.interface",
+                                "toolkit-accessibility", "true"], env=self.env,
+                               stderr=subprocess.DEVNULL, check=False)
             self.start([AT_SPI_BUS, "--launch-immediately"], "at-spi-bus.log")
             time.sleep(0.5)
             self.start([AT_SPI_REGISTRY], "at-spi-registry.log")
