@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 
-#include "calculator_window.h"
 #include "cost_label.h"
 
 namespace figcalc::ui {
@@ -26,13 +25,6 @@ class CostDisplayAccessible : public QAccessibleWidget {
 QAccessibleInterface* CostDisplayAccessibleFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(CostLabel::staticMetaObject.className())) return nullptr;
     return new CostDisplayAccessible(static_cast<CostLabel*>(object));
-}
-
-QAccessibleInterface* CalculatorWindowAccessibleFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String(frmFigCalc::staticMetaObject.className())) return nullptr;
-    // A window, not the toolkit's plain widget: a reader looks for a status bar (and reads
-    // the title) only within a window.
-    return new QAccessibleWidget(static_cast<frmFigCalc*>(object), QAccessible::Window);
 }
 
 }  // namespace figcalc::ui

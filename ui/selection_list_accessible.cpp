@@ -14,9 +14,7 @@ namespace {
 class SelectionListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit SelectionListAccessible(SelectionList* list)
-        : QAccessibleWidget(list, QAccessible::ComboBox) {
-        addControllingSignal(QStringLiteral("activated(int)"));
-    }
+        : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
