@@ -270,6 +270,7 @@ void frmFigCalc::CreateCostDisplay() {
     lblCost = new CostLabel(this);
     lblCost->setObjectName(QStringLiteral("lblCost"));
     lblCost->setAlignment(Qt::AlignCenter);
+    heading->setBuddy(lblCost);  // a screen reader says "Figure Cost 4.75"
     // They stand on the fixed light yellow, so their text is black whatever the desktop's
     // theme: a dark theme's light text would not be readable there.
     // The mouse passes through them to the window, which shows the breakdown and the copy

@@ -3,8 +3,10 @@
 // run from the keyboard. Screen-reader events are read through the toolkit's accessibility
 // interface, as a reader's bridge receives them.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -71,6 +73,14 @@ QStringList EntriesOfNextMenu(const std::function<void()>& open) {
     open();
     QTest::qWait(50);
     return entries;
+}
+
+// The text of the list's "labelled by" relation, as a reader names the list.
+QString LabelOf(QAccessibleInterface* reader) {
+    QStringList labels;
+    for (const auto& [label, relation] : reader->relations(QAccessible::Label))
+        labels.append(label->text(QAccessible::Name));
+    return labels.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -277,6 +287,90 @@ class KeyboardAndScreenReaderTest : public QObject {
         driver.Press(Qt::Key_Return);
         for (int i = 0; i < 8; ++i)
             driver.Press(Qt::Key_Tab, Qt::ShiftModifier);
+    }
+
+    // What a reader's bridge asks of every widget that sends it an event (as a list's popup
+    // does each time the list is enabled or disabled): where it sits among its parent's
+    // children. Each widget inside a popup's list must be one that its parent can place.
+    void everyPartOfTheListsPopupsHasAPlace() {
+        ListenedWindow driver;
+        driver.Click(driver.Cell("txtSpeed", 0));
+        driver.Press(Qt::Key_Space);  // into the list
+        driver.Press(Qt::Key_F4);     // its popup open, then closed again
+        driver.Press(Qt::Key_Escape);
+        const QList<QAbstractItemView*> views = driver.window().findChildren<QAbstractItemView*>();
+        QVERIFY(!views.isEmpty());
+        QStringList unplaced;
+        for (QAbstractItemView* view : views) {
+            for (QWidget* part :
+                 view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
+                QAccessibleInterface* parent = reader->parent();
+                if (parent != nullptr && parent->indexOfChild(reader) < 0)
+                    unplaced.append(QLatin1String(part->metaObject()->className()));
+            }
+        }
+        QCOMPARE(unplaced, QStringList());
+    }
+
+    // A reader names a list by its label, reads its shown entry as its text (and so says
+    // "Speed special ability, None, combo box"), and finds its popup as its one child.
+    void aListIsReadAsItsLabelItsEntryAndItsRole_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("option") << "cboFaction"
+                                << "Faction"
+                                << "";
+        QTest::newRow("ability") << "cboSpeedSA"
+                                 << "Speed special ability"
+                                 << "Speed, click 1";
+    }
+    void aListIsReadAsItsLabelItsEntryAndItsRole() {
+        QFETCH(QString, list);
+        QFETCH(QString, label);
+        QFETCH(QString, description);
+        ListenedWindow driver;
+        driver.Click(driver.Cell("txtSpeed", 0));
+        QComboBox* widget = driver.List(qPrintable(list));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(reader->role(), QAccessible::ComboBox);
+        QCOMPARE(LabelOf(reader), label);
+        QCOMPARE(reader->text(QAccessible::Description), description);
+        QVERIFY(reader->state().expandable);
+        for (int entry : {0, 2}) {
+            widget->setCurrentIndex(entry);
+            QCOMPARE(reader->text(QAccessible::Name), widget->currentText());
+            QAccessibleTextInterface* text = reader->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->text(0, -1), widget->currentText());
+            QCOMPARE(text->characterCount(), widget->currentText().size());
+            QCOMPARE(text->text(1, 3), widget->currentText().mid(1, 2));
+        }
+        QCOMPARE(reader->childCount(), 1);
+        QAccessibleInterface* popup = reader->child(0);
+        QCOMPARE(popup->object(), widget->view());
+        QCOMPARE(reader->indexOfChild(popup), 0);
+        QCOMPARE(popup->parent()->object(), widget);
+        QVERIFY(reader->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+    }
+
+    // A reader's status-bar command finds the cost among the window's children and reads it,
+    // labelled by its heading, from whichever widget has the focus.
+    void theCostIsTheWindowsStatusBar() {
+        ListenedWindow driver;
+        driver.Enter("txtSpeed", 0, "57");
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
+        QStringList statusBars;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            if (child->role() == QAccessible::StatusBar)
+                statusBars.append(LabelOf(child) + QLatin1Char(' ') +
+                                  child->text(QAccessible::Name));
+        }
+        QCOMPARE(statusBars, QStringList{CostAnnouncer::Spoken(driver.Cost())});
+        QCOMPARE(statusBars.first(), QStringLiteral("Figure Cost 4.75"));
     }
 };
 

@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""Walks the calculator with the Orca screen reader and checks what Orca speaks.
+
+The program runs on a private X display with its own D-Bus session and accessibility bus;
+Orca speaks through speech-dispatcher's dummy output, and what it would say is read from its
+debug log. Keys are typed with xdotool as a person would type them.
+
+Usage: orca_walk.py PROGRAM [--keep]   (--keep leaves the work folder with the logs)
+Exit status: 0 when every step was heard as expected, 1 when one was not, 77 when a tool it
+needs (Orca, Xvfb, openbox, xdotool, dbus-daemon, speech-dispatcher) is missing.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TOOLS = ["orca", "Xvfb", "openbox", "xdotool", "dbus-daemon", "speech-dispatcher"]
+AT_SPI_BUS = "/usr/libexec/at-spi-bus-launcher"
+AT_SPI_REGISTRY = "/usr/libexec/at-spi2-registryd"
+DUMMY_SPEECH = "/usr/lib/speech-dispatcher-modules/sd_dummy"
+
+# One step: what is typed, how long the walk then waits, what must be heard in that time
+# (regular expressions over the step's spoken lines joined by " | "), what must not be, and
+# how often "Figure Cost" may be announced in it.
+STEPS = [
+    {"name": "start", "keys": [], "wait": 0.5,
+     "heard": [r"Faction combo box", r"Amber Syndicate"]},
+    {"name": "Tab to the first cell", "keys": ["Tab"] * 5, "wait": 1.5,
+     "heard": [r"Speed, click 1 text"], "costs": 0},
+    {"name": "type 57", "type": "57", "wait": 2.0,
+     "heard": [r"notification Figure Cost 4\.75"], "costs": 1, "after_keys": 0.6},
+    {"name": "hold 9, then let go", "hold": "9", "wait": 2.0,
+     "heard": [r"notification Figure Cost"], "costs": 1, "after_keys": 0.6},
+    {"name": "clear the cell and type 57 again", "keys": ["ctrl+a", "BackSpace"], "type": "57",
+     "wait": 2.0, "heard": [r"notification Figure Cost 4\.75"], "costs": 1, "after_keys": 0.6},
+    {"name": "Where Am I", "keys": ["KP_Enter"], "wait": 1.5,
+     "heard": [r"Speed, click 1 text", r"\b57\b"]},
+    # Orca's status-bar command: Orca+KP_Enter twice in quick succession.
+    {"name": "the status bar from the cell", "orca_keys": ["KP_Enter", "KP_Enter"],
+     "wait": 1.5, "heard": [r"Figure Cost 4\.75 status ?bar"]},
+    {"name": "away and back: the cell reads 57", "keys": ["Tab", "shift+Tab"], "wait": 1.5,
+     "heard": [r"'57 selected\.'|\b57 selected"], "not_heard": [r"'5'"]},
+    {"name": "eight Tabs between rows", "keys": ["Tab"] * 8 + ["shift+Tab"] * 8, "wait": 1.0,
+     "heard": [r"Speed, click 3 text"], "costs": 0},
+    {"name": "Space: the cell's ability list", "keys": ["space"], "wait": 1.5,
+     "heard": [r"Speed special ability combo box", r"\bNone\b", r"Speed, click 1"]},
+    {"name": "Escape: back to the cell", "keys": ["Escape"], "wait": 1.0,
+     "heard": [r"Speed, click 1 text"]},
+    {"name": "Ctrl+Shift+B: the breakdown", "keys": ["ctrl+shift+b"], "wait": 1.5,
+     "heard": [r"notification Speed average 4\.75.*Cost 4\.75"]},
+    {"name": "Escape hides it", "keys": ["Escape"], "wait": 0.5},
+    {"name": "Ctrl+Shift+C: the copy confirmed", "keys": ["ctrl+shift+c"], "wait": 1.5,
+     "heard": [r"notification Copied Figure Cost 4\.75"]},
+    {"name": "back to About", "keys": ["shift+Tab"] * 6, "wait": 1.5,
+     "heard": [r"About push button"]},
+    {"name": "Space opens the about panel", "keys": ["space"], "wait": 2.0,
+     "heard": [r"About .*Figure Cost Calculator", r"Escape closes it"]},
+    {"name": "Escape closes it", "keys": ["Escape"], "wait": 1.5,
+     "heard": [r"About push button"]},
+]
+
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
+VOICE = re.compile(r"'\s*\{.*$")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    keep = "--keep" in sys.argv[2:]
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    missing += [path for path in (AT_SPI_BUS, AT_SPI_REGISTRY, DUMMY_SPEECH)
+                if not os.path.exists(path)]
+    if missing:
+        print("SKIP: missing " + ", ".join(missing))
+        return SKIP
+    work = tempfile.mkdtemp(prefix="orca-walk.")
+    try:
+        return Walk(program, work).run()
+    finally:
+        if keep:
+            print("logs kept in " + work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+class Walk:
+    def __init__(self, program, work):
+        self.program = program
+        self.work = work
+        self.processes = []
+        self.env = dict(os.environ)
+        for name in ("HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME",
+                     "XDG_CACHE_HOME"):
+            folder = os.path.join(work, name.lower())
+            os.makedirs(folder, mode=0o700)
+            self.env[name] = folder
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        speechd = os.path.join(self.env["XDG_CONFIG_HOME"], "speech-dispatcher")
+        os.makedirs(speechd)
+        with open(os.path.join(speechd, "speechd.conf"), "w") as conf:
+            conf.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
+
+    def start(self, command, log, **options):
+        with open(os.path.join(self.work, log), "w") as out:
+            process = subprocess.Popen(command, env=self.env, stdout=out,
+                                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                       **options)
+        self.processes.append(process)
+        return process
+
+    def start_display(self):
+        read, write = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], "xvfb.log", pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+
+    def start_session_bus(self):
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               stdin=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def run(self):
+        try:
+            self.start_display()
+            self.start_session_bus()
+            if shutil.which("gsettings"):  # some toolkits wait for this before they speak
+                subprocess.run(["gsettings", "set", "org.gnome.desktop.interface",
+                                "toolkit-accessibility", "true"], env=self.env,
+                               stderr=subprocess.DEVNULL, check=False)
+            self.start([AT_SPI_BUS, "--launch-immediately"], "at-spi-bus.log")
+            time.sleep(0.5)
+            self.start([AT_SPI_REGISTRY], "at-spi-registry.log")
+            self.start(["openbox"], "openbox.log")
+            orca_log = os.path.join(self.work, "orca.log")
+            orca = self.start(["orca", "--replace", "--debug-file=" + orca_log], "orca.out")
+            # Orca writes its log in blocks, so the log cannot tell when it is ready: it is
+            # given the time it takes here, with room to spare.
+            time.sleep(5)
+            if orca.poll() is not None:
+                print("FAIL: Orca stopped at its start")
+                return 1
+            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            self.start([self.program], "program.err")
+            self.xdotool("search", "--sync", "--name", "TLR Figure Cost Calculator")
+            time.sleep(3)
+            marks = self.walk()
+            # Orca writes its log in blocks: a clean stop (which the terminate signal is)
+            # writes out the rest.
+            orca.send_signal(signal.SIGTERM)
+            try:
+                orca.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                orca.kill()
+            return self.check(marks)
+        finally:
+            for process in reversed(self.processes):
+                if process.poll() is None:
+                    process.terminate()
+                    try:
+                        process.wait(timeout=5)
+                    except subprocess.TimeoutExpired:
+                        process.kill()
+
+    # Types each step's keys; returns per step the time it began and its keys' last moment.
+    def walk(self):
+        marks = []
+        for step in STEPS:
+            began = time.time()
+            for key in step.get("keys", []):
+                self.xdotool("key", "--clearmodifiers", key)
+                time.sleep(0.35)
+            if "orca_keys" in step:  # with Orca's modifier key held
+                self.xdotool("keydown", "Insert")
+                self.xdotool("key", "--delay", "150", *step["orca_keys"])
+                self.xdotool("keyup", "Insert")
+            if "type" in step:
+                self.xdotool("type", "--delay", "150", step["type"])
+            if "hold" in step:
+                self.xdotool("keydown", step["hold"])
+                time.sleep(2.0)
+                self.xdotool("keyup", step["hold"])
+            keys_done = time.time()
+            time.sleep(step["wait"])
+            marks.append((began, keys_done))
+        return marks
+
+    def spoken(self):
+        lines = []
+        today = time.strftime("%Y-%m-%d ")
+        with open(os.path.join(self.work, "orca.log"), errors="replace") as log:
+            for line in log:
+                match = SPEECH.match(line)
+                if not match:
+                    continue
+                hours, minutes, seconds, text = match.groups()
+                moment = time.mktime(time.strptime(today + hours + ":" + minutes + ":00",
+                                                   "%Y-%m-%d %H:%M:%S")) + float(seconds)
+                # The log has a line's voice after its closing quote: keep the words only.
+                lines.append((moment, VOICE.sub("", text).strip()))
+        return lines
+
+    def check(self, marks):
+        lines = self.spoken()
+        failures = 0
+        ends = [began for began, _ in marks[1:]] + [float("inf")]
+        for step, (began, keys_done), end in zip(STEPS, marks, ends):
+            # The first step is what Orca said on finding the window, before any key.
+            heard = [(moment, text) for moment, text in lines
+                     if (step["name"] == "start" or moment >= began) and moment < end]
+            said = " | ".join(text for _, text in heard)
+            problems = []
+            for pattern in step.get("heard", []):
+                if not re.search(pattern, said):
+                    problems.append("missing " + pattern)
+            for pattern in step.get("not_heard", []):
+                if re.search(pattern, said):
+                    problems.append("unwanted " + pattern)
+            costs = [moment for moment, text in heard if "Figure Cost" in text
+                     and not text.startswith("notification Copied")]
+            if "costs" in step and len(costs) != step["costs"]:
+                problems.append("cost said %d times" % len(costs))
+            if "after_keys" in step and any(m < keys_done + step["after_keys"] for m in costs):
+                problems.append("cost said before the pause after the last key")
+            print("%s: %s\n    heard: %s" % ("FAIL" if problems else "ok", step["name"], said))
+            for problem in problems:
+                print("    " + problem)
+            failures += bool(problems)
+        with open(os.path.join(self.work, "program.err"), errors="replace") as err:
+            complaints = [line.rstrip() for line in err
+                          if "WARNING" in line or "Fix my children" in line]
+        if complaints:
+            print("FAIL: the program complained on standard error:\n    " +
+                  "\n    ".join(complaints[:10]))
+            failures += 1
+        passed = len(STEPS) + 1 - failures
+        print("%d passed, %d failed" % (passed, failures))
+        return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
