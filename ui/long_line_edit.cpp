@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -367,6 +368,10 @@ QSize LongLineEdit::minimumSizeHint() const {
 // ---- events
 
 bool LongLineEdit::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const QScopedValueRollback moving(focusMoving_, true);
+        return QWidget::event(event);
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Keys the line edits with are the line's, not the window's shortcuts.
         if (auto* key = static_cast<QKeyEvent*>(event);
@@ -761,7 +766,9 @@ void LongLineEdit::TellScreenReader(bool textChanged) {
             }
         }
         // A selection that changed is told as such, and a cursor that moved as a caret move,
-        // which a screen reader answers by speaking the character or the position there.
+        // which a screen reader answers by speaking the character or the position there; but
+        // not while the focus moves (see focusMoving_).
+        if (focusMoving_) return;
         const auto [syncedStart, syncedEnd] = std::minmax(syncedCursor_, syncedAnchor_);
         const bool selectionChanged =
             (model_.hasSelection() || syncedStart != syncedEnd) &&
