@@ -183,8 +183,9 @@ class LongLineEdit : public QWidget {
     qsizetype syncedAnchor_ = 0;
     // While the focus comes or goes: the caret and selection moves the line makes then (select
     // all on entry, the cursor back to the start on leaving) are not told to a screen reader,
-    // which hears the focus event with the text and selection just after. Caret and selection events ahead of it would make
-    // a reader take the line for focused already, and it would not say which line it is.
+    // which hears the focus event with the text and selection just after. Caret and selection
+    // events ahead of it would make a reader take the line for focused already, and it would not
+    // say which line it is.
     bool focusMoving_ = false;
 
     VisibleLineLayout view_;
