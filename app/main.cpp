@@ -16,10 +16,11 @@ namespace {
 constexpr const char* kProgram = "tlr-figcalc";
 
 constexpr const char* kUsage =
-    "Usage: tlr-figcalc [OPTION]...\n"
+    "Usage: tlr-figcalc [OPTION]... [FILE]\n"
     "  or:  tlr-figcalc --cost [FILE]...\n"
     "  or:  tlr-figcalc --breakdown [FILE]...\n"
     "Prices one figure of the tabletop miniatures game Talonreach from its combat dial.\n"
+    "With a FILE, the window opens with the figure that figure file holds.\n"
     "\n"
     "  --cost         print the cost of every figure in the figure texts of the FILEs,\n"
     "                 one line each, without opening a window\n"
@@ -56,6 +57,9 @@ bool Contains(const std::string_view (&names)[N], std::string_view name) {
 
 enum class Request { Run, Help, Version, Price };
 
+// The figure file named on the command line, which the window opens; empty for none.
+std::string_view figureFile;
+
 // Reads the arguments before the toolkit starts, so that --help, --version and a mistyped
 // option are answered without a display. Exits with status 2 on an argument it does not know.
 Request ReadArguments(int argc, char* argv[]) {
@@ -85,6 +89,10 @@ Request ReadArguments(int argc, char* argv[]) {
         if (!name.empty() && (Contains(kQtFlags, bare) || bare == "qmljsdebugger")) continue;
         if (!name.empty() && Contains(kQtOptionsWithValue, bare)) {
             if (equals == std::string_view::npos) ++i;  // its value is the next argument
+            continue;
+        }
+        if (name.empty() && figureFile.empty() && !argument.starts_with("-")) {
+            figureFile = argument;
             continue;
         }
         std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram,
@@ -211,5 +219,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.embervale.figcalc"));
     figcalc::ui::frmFigCalc window;
     window.ShowCentred();
+    // Shown first, so that a file that cannot be opened is said over the window at its start.
+    if (!figureFile.empty()) {
+        window.OpenFigureFile(
+            QString::fromLocal8Bit(figureFile.data(), static_cast<qsizetype>(figureFile.size())));
+    }
     return QApplication::exec();
 }

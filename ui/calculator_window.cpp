@@ -1,5 +1,6 @@
 #include "calculator_window.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -152,6 +153,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
         this, {.current = [this] { return CurrentFigure(); },
                .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
                .reset = [this] { ResetFigure(); }});
+    connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
     SetTabOrder();
     ConnectHandlers();
 
@@ -177,6 +179,19 @@ void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     figureCommands_->ShowMenu(event->globalPos());
+}
+
+void frmFigCalc::closeEvent(QCloseEvent* event) {
+    // A figure from a file that has changed is not lost without the user's say.
+    if (!figureCommands_->MayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmFigCalc::OpenFigureFile(const QString& path) {
+    figureCommands_->OpenFile(path);
 }
 
 void frmFigCalc::showEvent(QShowEvent* event) {
@@ -340,6 +355,7 @@ void frmFigCalc::RecomputeCost() {
     lblCost->ShowCost(
         QString::fromStdString(AmountText(FigureCost(CurrentReading()), decimalSeparator_)));
     if (breakdown_->isShown()) breakdown_->Refresh();
+    emit figureChanged();
 }
 
 FigureReading frmFigCalc::CurrentReading() const {

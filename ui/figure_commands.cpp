@@ -4,6 +4,9 @@
 #include <utility>
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -11,6 +14,7 @@
 #include <QWidget>
 
 #include "figure_clipboard.h"
+#include "figure_file.h"
 
 namespace figcalc::ui {
 namespace {
@@ -28,7 +32,7 @@ QString StepText(const char* verb, std::optional<FigureReplacement> step) {
 }  // namespace
 
 FigureCommands::FigureCommands(QWidget* window, FigureHost host)
-    : QObject(window), window_(window), host_(std::move(host)) {
+    : QObject(window), window_(window), host_(std::move(host)), caption_(window->windowTitle()) {
     copyFigure_ = NewAction(QStringLiteral("Copy Figure"));
     copyFigure_->setShortcut(QKeySequence(QLatin1String(kCopyFigureKeys)));
     connect(copyFigure_, &QAction::triggered, this, &FigureCommands::CopyFigure);
@@ -43,6 +47,15 @@ FigureCommands::FigureCommands(QWidget* window, FigureHost host)
     redo_ = NewAction(QString());
     redo_->setShortcuts(QKeySequence::Redo);
     connect(redo_, &QAction::triggered, this, &FigureCommands::Redo);
+    open_ = NewAction(QStringLiteral("Open\u2026"));
+    open_->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    connect(open_, &QAction::triggered, this, &FigureCommands::Open);
+    save_ = NewAction(QStringLiteral("Save"));
+    save_->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    connect(save_, &QAction::triggered, this, &FigureCommands::Save);
+    saveAs_ = NewAction(QStringLiteral("Save As\u2026"));
+    saveAs_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    connect(saveAs_, &QAction::triggered, this, &FigureCommands::SaveAs);
     UpdateHistoryActions();
 }
 
@@ -79,14 +92,17 @@ void FigureCommands::PasteFigure() {
 }
 
 void FigureCommands::Clear() {
+    if (!MayDiscardChanges()) return;
     Replace(FigureReplacement::Clear, StartFigure());
 }
 
 void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& figure) {
+    bool changed = true;
     try {
         FigureRecord replaced = host_.current();
         // A replacement that changes nothing leaves no step that would undo nothing.
-        if (replaced != figure) history_.Record(replacement, std::move(replaced));
+        changed = replaced != figure;
+        if (changed) history_.Record(replacement, std::move(replaced));
     } catch (const std::bad_alloc&) {
         // No memory to keep the old figure: the command still does what it says, and the
         // steps before it, which no longer lead back to what is shown, go.
@@ -97,6 +113,7 @@ void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& 
     } else {
         host_.replace(figure);
     }
+    if (changed) FigureChanged();
     UpdateHistoryActions();
 }
 
@@ -133,6 +150,10 @@ void FigureCommands::AddTo(QMenu& menu) const {
     menu.addSeparator();
     menu.addAction(undo_);
     menu.addAction(redo_);
+    menu.addSeparator();
+    menu.addAction(open_);
+    menu.addAction(save_);
+    menu.addAction(saveAs_);
 }
 
 void FigureCommands::ShowMenu(const QPoint& globalPos) {
@@ -152,6 +173,144 @@ void FigureCommands::SayPasteFailed(const std::string& why) {
     message_->setInformativeText(FromUtf8(why));
     // Shown without waiting for it: the figure stays as it was whether or not it is read.
     message_->open();
+}
+
+void FigureCommands::Open() {
+    // Asked before the dialog, as desktop editors do: the answer may be to save first.
+    if (!MayDiscardChanges()) return;
+    QFileDialog dialog(window_, QStringLiteral("Open Figure"), DialogFolder());
+    dialog.setObjectName(QLatin1String(kOpenDialogName));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QLatin1String(kFigureFileFilter), QLatin1String(kAllFilesFilter)});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    Load(dialog.selectedFiles().constFirst());
+}
+
+void FigureCommands::OpenFile(const QString& path) {
+    if (MayDiscardChanges()) Load(path);
+}
+
+void FigureCommands::Load(const QString& path) {
+    const QFileInfo file(path);
+    lastFolder_ = file.absolutePath();
+    std::variant<FigureFile, QString> read = ReadFigureFile(path);
+    if (const auto* why = std::get_if<QString>(&read)) {
+        SayAboutFile(QMessageBox::Warning,
+                     QStringLiteral("The figure file %1 could not be opened.").arg(file.fileName()),
+                     *why);
+        return;
+    }
+    const FigureFile& opened = std::get<FigureFile>(read);
+    Replace(FigureReplacement::Open, opened.figure);
+    BelongTo(file.absoluteFilePath());
+    if (opened.moreFigures) {
+        SayAboutFile(QMessageBox::Information,
+                     QStringLiteral("The file %1 holds more than one figure.").arg(file.fileName()),
+                     QStringLiteral("The first of them is open; saving keeps only that one."));
+    }
+}
+
+bool FigureCommands::Save() {
+    return filePath_.isEmpty() ? SaveAs() : SaveTo(filePath_);
+}
+
+bool FigureCommands::SaveAs() {
+    QFileDialog dialog(window_, QStringLiteral("Save Figure As"), DialogFolder());
+    dialog.setObjectName(QLatin1String(kSaveDialogName));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QLatin1String(kFigureFileFilter), QLatin1String(kAllFilesFilter)});
+    dialog.setDefaultSuffix(QLatin1String(kFigureFileSuffix));
+    // A new file's name is made of nothing the user did not type: no faction, no cost.
+    dialog.selectFile(filePath_.isEmpty()
+                          ? QDir(DialogFolder()).filePath(QLatin1String(kNewFigureFileName))
+                          : filePath_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    return SaveTo(dialog.selectedFiles().constFirst());
+}
+
+bool FigureCommands::SaveTo(const QString& path) {
+    const QFileInfo file(path);
+    lastFolder_ = file.absolutePath();
+    std::optional<QString> failure;
+    try {
+        failure = SaveFigureFile(path, host_.current());
+    } catch (const std::bad_alloc&) {
+        failure = QStringLiteral("there is not enough memory to write the figure");
+    }
+    if (failure) {
+        SayAboutFile(QMessageBox::Warning,
+                     QStringLiteral("The figure could not be saved to %1.").arg(file.fileName()),
+                     *failure);
+        return false;
+    }
+    BelongTo(file.absoluteFilePath());
+    return true;
+}
+
+bool FigureCommands::MayDiscardChanges() {
+    // A figure that was never kept goes as the window always let it: at once.
+    if (filePath_.isEmpty() || !modified_) return true;
+    QMessageBox question(QMessageBox::Warning, caption_,
+                         QStringLiteral("The figure of %1 has changed since it was saved.")
+                             .arg(QFileInfo(filePath_).fileName()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
+    question.setObjectName(QLatin1String(kSaveQuestionName));
+    question.setInformativeText(QStringLiteral("Save the changes?"));
+    question.setDefaultButton(QMessageBox::Save);
+    question.setEscapeButton(QMessageBox::Cancel);
+    switch (question.exec()) {
+        case QMessageBox::Save:
+            return Save();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FigureCommands::FigureChanged() {
+    if (modified_) return;
+    modified_ = true;
+    UpdateTitle();
+}
+
+void FigureCommands::BelongTo(const QString& path) {
+    filePath_ = path;
+    modified_ = false;
+    UpdateTitle();
+}
+
+void FigureCommands::UpdateTitle() {
+    if (filePath_.isEmpty()) {
+        window_->setWindowTitle(caption_);
+        window_->setWindowModified(false);
+        return;
+    }
+    // The desktop's modified mark stands where "[*]" does, while the figure has changed.
+    window_->setWindowFilePath(filePath_);
+    window_->setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] \u2014 ") +
+                            caption_);
+    window_->setWindowModified(modified_);
+}
+
+QString FigureCommands::DialogFolder() const {
+    return lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_;
+}
+
+void FigureCommands::SayAboutFile(QMessageBox::Icon icon, const QString& what, const QString& why) {
+    if (fileMessage_ == nullptr) {
+        fileMessage_ = new QMessageBox(window_);
+        fileMessage_->setObjectName(QLatin1String(kFileMessageName));
+        fileMessage_->setAttribute(Qt::WA_DeleteOnClose);
+        fileMessage_->setStandardButtons(QMessageBox::Ok);
+    }
+    fileMessage_->setWindowTitle(caption_);
+    fileMessage_->setIcon(icon);
+    fileMessage_->setText(what);
+    fileMessage_->setInformativeText(why);
+    fileMessage_->open();
 }
 
 }  // namespace figcalc::ui

@@ -36,8 +36,8 @@ expect "-h" 0 any 0 '^Usage: tlr-figcalc' -- "${bare[@]}" "$program" -h
 expect "--version" 0 1 0 '^tlr-figcalc [0-9]+\.[0-9]+\.[0-9]+ \(Version 1\.00 / Build 111302\)$' -- \
     "${bare[@]}" "$program" --version
 expect "an unknown option" 2 0 1 "unknown option '--bogus'" -- "${bare[@]}" "$program" --bogus
-expect "a stray argument" 2 0 1 "unexpected argument 'figure.txt'" -- \
-    "${bare[@]}" "$program" -style fusion figure.txt
+expect "a second figure file" 2 0 1 "unexpected argument 'second.tlrfig'" -- \
+    "${bare[@]}" "$program" -style fusion first.tlrfig second.tlrfig
 expect "Qt's options are Qt's" 0 1 0 '^tlr-figcalc ' -- \
     "${bare[@]}" "$program" -reverse -platform offscreen --style=fusion --version
 expect "no display at all" 1 0 1 'no graphical display found' -- "${bare[@]}" "$program"
