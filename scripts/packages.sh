@@ -8,9 +8,11 @@ PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland
 # To build and run every test, on top of the program's.
 # desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
 # Debian package, which lintian reviews; man-db reads the manual page; clang with its runtime
-# builds the fuzzers.
+# builds the fuzzers; shared-mime-info and libfile-mimeinfo-perl (which xdg-mime asks outside a
+# desktop session) look up the figure file type as a desktop does.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
-    appstream dpkg-dev lintian man-db clang-14 libclang-rt-14-dev)
+    appstream dpkg-dev lintian man-db clang-14 libclang-rt-14-dev shared-mime-info
+    libfile-mimeinfo-perl)
 # To run the benchmarks, on top of the tests'.
 # hyperfine times the start-ups; xvfb-run (with xauth) gives them a real X server of their own;
 # python3 sums up the window benchmarks.

@@ -154,6 +154,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
                .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
                .reset = [this] { ResetFigure(); }});
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
+    figureCommands_->AcceptFileDrops();
     SetTabOrder();
     ConnectHandlers();
 

@@ -5,12 +5,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "figure_clipboard.h"
@@ -18,6 +22,14 @@
 
 namespace figcalc::ui {
 namespace {
+
+// The file a drag brings, when it brings files and the first is one on this machine.
+QString DraggedFile(const QMimeData* dragged) {
+    if (dragged == nullptr || !dragged->hasUrls()) return QString();
+    const QList<QUrl> urls = dragged->urls();
+    return !urls.isEmpty() && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile()
+                                                              : QString();
+}
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -311,6 +323,39 @@ void FigureCommands::SayAboutFile(QMessageBox::Icon icon, const QString& what, c
     fileMessage_->setText(what);
     fileMessage_->setInformativeText(why);
     fileMessage_->open();
+}
+
+void FigureCommands::AcceptFileDrops() {
+    window_->setAcceptDrops(true);
+    window_->installEventFilter(this);
+    for (QWidget* child : window_->findChildren<QWidget*>()) {
+        if (child->acceptDrops()) child->installEventFilter(this);
+    }
+}
+
+bool FigureCommands::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (DraggedFile(drag->mimeData()).isEmpty()) break;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString file = DraggedFile(drop->mimeData());
+            if (file.isEmpty()) break;
+            drop->acceptProposedAction();
+            // After the drop has ended: the question and the messages are windows of their own,
+            // which must not open while the dragging program still waits for the drop's end.
+            QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
+            return true;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace figcalc::ui

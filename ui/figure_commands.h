@@ -57,6 +57,10 @@ class FigureCommands : public QObject {
     // The figure shown changed (any edit, any replacement).
     void FigureChanged();
 
+    // A figure file dropped anywhere on the window opens, the cells included, which would
+    // otherwise take the file's address as text.
+    void AcceptFileDrops();
+
     const QString& filePath() const { return filePath_; }
     bool isModified() const { return modified_; }
 
@@ -73,6 +77,9 @@ class FigureCommands : public QObject {
     static constexpr const char* kSaveQuestionName = "saveChangesQuestion";
     static constexpr const char* kOpenDialogName = "openFigureDialog";
     static constexpr const char* kSaveDialogName = "saveFigureDialog";
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // An action of the window, its keys working from every widget.

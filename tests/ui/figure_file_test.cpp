@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -371,6 +373,33 @@ class FigureFileTest : public QObject {
         QVERIFY(driver.window().isWindowModified());
         driver.Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(driver.window().CurrentFigure(), edited);
+    }
+
+    // A file dropped on a cell opens rather than its address going into the cell; dropped on
+    // the window around the widgets, it opens too.
+    void aDroppedFileOpens_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("on a cell") << "txtSpeed(0)";
+        QTest::newRow("on the window") << "frmFigCalc";
+    }
+    void aDroppedFileOpens() {
+        QFETCH(QString, target);
+        const QString path = folder_->filePath(QStringLiteral("dropped.tlrfig"));
+        WriteFile(path, kVeilkinText);
+        WindowDriver driver;
+        QWidget* widget = target == "frmFigCalc" ? &driver.window() : driver.Find<QWidget>(target);
+        QMimeData dragged;
+        dragged.setUrls({QUrl::fromLocalFile(path)});
+        dragged.setText(QUrl::fromLocalFile(path).toString());
+        const QPoint at = widget->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(driver.window().CurrentFigure(), Read(kVeilkinText));
+        QCOMPARE(driver.window().windowTitle(), Title(QStringLiteral("dropped.tlrfig")));
     }
 
   private:
