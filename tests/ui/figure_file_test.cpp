@@ -4,9 +4,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -92,7 +94,19 @@ std::function<void(QWidget*)> ChooseFile(const QString& path, QStringList* sugge
         if (dialog == nullptr) return;
         if (suggested) *suggested = dialog->selectedFiles();
         if (folder) *folder = dialog->directory().absolutePath();
-        dialog->selectFile(path);
+        // Typed into the name field, as a person does, and taken at once: the dialog lists
+        // its folder in the background, and a file it selects in the list there would win
+        // over the typed name.
+        for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>()) {
+            if (list->selectionModel() != nullptr) list->selectionModel()->clearSelection();
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            qWarning("the file dialog has no name field");
+            dialog->reject();  // the test then fails on what was not opened or saved
+            return;
+        }
+        name->setText(path);
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's own Open or Save button
     };
 }
