@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -206,7 +208,24 @@ void FigureCommands::OpenFile(const QString& path) {
 void FigureCommands::Load(const QString& path) {
     const QFileInfo file(path);
     lastFolder_ = file.absolutePath();
-    std::variant<FigureFile, QString> read = ReadFigureFile(path);
+    // A read that takes more than a moment shows how far it is, and can be stopped; the
+    // window is drawn meanwhile.
+    QProgressDialog progress(QStringLiteral("Opening %1\u2026").arg(file.fileName()),
+                             QStringLiteral("Stop"), 0, 1000, window_);
+    progress.setObjectName(QLatin1String(kProgressName));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    std::variant<FigureFile, QString> read =
+        ReadFigureFile(path, [&progress](std::int64_t done, std::int64_t size) {
+            progress.setValue(static_cast<int>(done * 1000 / std::max<std::int64_t>(size, 1)));
+            // The user's input waits until the dialog shows, which then keeps it from the
+            // window: no second command can start in the middle of this one.
+            QCoreApplication::processEvents(
+                progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
     if (const auto* why = std::get_if<QString>(&read)) {
         SayAboutFile(QMessageBox::Warning,
                      QStringLiteral("The figure file %1 could not be opened.").arg(file.fileName()),

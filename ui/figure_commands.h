@@ -77,6 +77,7 @@ class FigureCommands : public QObject {
     static constexpr const char* kSaveQuestionName = "saveChangesQuestion";
     static constexpr const char* kOpenDialogName = "openFigureDialog";
     static constexpr const char* kSaveDialogName = "saveFigureDialog";
+    static constexpr const char* kProgressName = "openFigureProgress";
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -45,14 +46,25 @@ std::variant<FigureFile, QString> ReadText(std::string_view text) {
 
 }  // namespace
 
-std::variant<FigureFile, QString> ReadFigureFile(const QString& path) {
+std::variant<FigureFile, QString> ReadFigureFile(const QString& path,
+                                                 const ReadProgress& progress) {
     const QFileInfo info(path);
     if (std::optional<QString> refusal = RefusalBeforeReading(info)) return *refusal;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     try {
-        const QByteArray text = file.readAll();
-        if (file.error() != QFileDevice::NoError) return file.errorString();
+        const qint64 size = file.size();
+        QByteArray text(size, Qt::Uninitialized);
+        qint64 read = 0;
+        while (read < size) {
+            const qint64 piece =
+                file.read(text.data() + read, std::min<qint64>(kFigureFileReadPiece, size - read));
+            if (piece < 0) return file.errorString();
+            if (piece == 0) break;  // shorter than it was a moment ago
+            read += piece;
+            if (progress && !progress(read, size)) return QStringLiteral("the opening was stopped");
+        }
+        text.truncate(read);
         return ReadText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     } catch (const std::bad_alloc&) {
         return QStringLiteral("there is not enough memory to read it");

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -28,9 +29,17 @@ struct FigureFile {
     bool moreFigures = false;  // the file holds more figures after it
 };
 
+// Told how many of the file's bytes are read so far, of how many; false stops the reading.
+using ReadProgress = std::function<bool(std::int64_t read, std::int64_t size)>;
+
+// The file is read in pieces of this size, so that a large one shows its progress and can be
+// stopped between two of them.
+inline constexpr std::int64_t kFigureFileReadPiece = std::int64_t{4} << 20;
+
 // The figure of the file at `path`, or why it cannot be opened (the line and field of a fault
-// in its text).
-std::variant<FigureFile, QString> ReadFigureFile(const QString& path);
+// in its text, or that the reading was stopped).
+std::variant<FigureFile, QString> ReadFigureFile(const QString& path,
+                                                 const ReadProgress& progress = {});
 
 // Writes `figure` to `path` as figure text, all of it or nothing: what failed, when it did.
 std::optional<QString> SaveFigureFile(const QString& path, const FigureRecord& figure);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -254,6 +255,33 @@ class FigureFileTest : public QObject {
         QVERIFY(message != nullptr);
         QVERIFY(message->text().contains(QFileInfo(path).fileName()));
         QVERIFY2(message->informativeText().contains(said), qPrintable(message->informativeText()));
+    }
+
+    // A large file is read piece by piece, telling how far it is, and stops when told to.
+    void aLargeFileShowsItsProgressAndCanBeStopped() {
+        const QString path = folder_->filePath(QStringLiteral("large.tlrfig"));
+        const qint64 digits = 3 * figcalc::ui::kFigureFileReadPiece + 5;
+        WriteFile(path, "Speed\t" + QByteArray(digits, '7') + "\n");
+        QList<qint64> told;
+        auto read = figcalc::ui::ReadFigureFile(path, [&](std::int64_t done, std::int64_t size) {
+            told.append(done);
+            return size == digits + 7;
+        });
+        QVERIFY(std::holds_alternative<figcalc::ui::FigureFile>(read));
+        const FigureRecord& figure = std::get<figcalc::ui::FigureFile>(read).figure;
+        QCOMPARE(figure.Cell(figcalc::StatRow::Speed, 1).valueText.size(), std::size_t(digits));
+        QCOMPARE(told.size(), 4);
+        QCOMPARE(told.last(), digits + 7);
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+
+        told.clear();
+        read = figcalc::ui::ReadFigureFile(path, [&](std::int64_t done, std::int64_t) {
+            told.append(done);
+            return false;
+        });
+        QVERIFY(std::holds_alternative<QString>(read));
+        QVERIFY(std::get<QString>(read).contains(QLatin1String("stopped")));
+        QCOMPARE(told.size(), 1);
     }
 
     void aFileOfSeveralFiguresOpensTheFirstAndSaysSo() {
