@@ -25,21 +25,23 @@ namespace {
 constexpr const char* kProgram = "tlr-figcalc";
 
 constexpr std::string_view kUsage =
-    "Usage: tlr-figcalc [OPTION]...\n"
+    "Usage: tlr-figcalc [OPTION]... [FILE]\n"
     "  or:  tlr-figcalc --cost [FILE]...\n"
     "  or:  tlr-figcalc --breakdown [FILE]...\n"
     "Prices one figure of the tabletop miniatures game Talonreach from its combat dial.\n"
+    "With a FILE, the window opens with the figure that figure file holds.\n"
     "\n"
     "  --cost         print the cost of every figure in the figure texts of the FILEs,\n"
     "                 one line each, without opening a window\n"
     "  --breakdown    print where each figure's cost comes from, a term per line\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
-    "  --             end the options: no argument after it is read as one\n"
+    "  --             end the options: every argument after it is a FILE\n"
     "\n"
-    "With no FILE, or where FILE is -, the figure texts are read from standard input; with\n"
-    "several files each line starts with the file's name and a tab. A figure that cannot be\n"
-    "read is reported as FILE:LINE: reason and the others are still priced.\n"
+    "With --cost or --breakdown and no FILE, or where FILE is -, the figure texts are read\n"
+    "from standard input; with several files each line starts with the file's name and a\n"
+    "tab. A figure that cannot be read is reported as FILE:LINE: reason and the others are\n"
+    "still priced.\n"
     "\n"
     "The toolkit's own options (-platform, -display, -style and the like) work as Qt\n"
     "defines them, except that the window is never mirrored (-reverse).\n"
@@ -89,6 +91,9 @@ enum class Request { Run, Help, Version, Price };
     std::exit(2);
 }
 
+// The figure file named on the command line, which the window opens; empty for none.
+std::string_view figureFile;
+
 // Reads the arguments before the toolkit starts, so that --help, --version and a mistyped
 // option are answered without a display. Exits with status 2 on an argument it does not know.
 // The program takes nothing but options: an argument that is not one, or any after "--", is
@@ -100,7 +105,12 @@ Request ReadArguments(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
-            if (i + 1 < argc) RejectArgument("unexpected argument", argv[i + 1]);
+            // After it nothing is an option: pricing takes the rest as files, the window one file.
+            if (pricing) break;
+            for (int rest = i + 1; rest < argc; ++rest) {
+                if (!figureFile.empty()) RejectArgument("unexpected argument", argv[rest]);
+                figureFile = argv[rest];
+            }
             break;
         }
         if (argument == "-h" || argument == "--help") {
@@ -124,6 +134,10 @@ Request ReadArguments(int argc, char* argv[]) {
         if (!name.empty() && (Contains(kQtFlags, bare) || bare == "qmljsdebugger")) continue;
         if (!name.empty() && Contains(kQtOptionsWithValue, bare)) {
             if (equals == std::string_view::npos) ++i;  // its value is the next argument
+            continue;
+        }
+        if (name.empty() && figureFile.empty() && !argument.starts_with("-")) {
+            figureFile = argument;
             continue;
         }
         RejectArgument(name.empty() ? "unexpected argument" : "unknown option", argv[i]);
@@ -332,5 +346,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.embervale.figcalc"));
     figcalc::ui::frmFigCalc window;
     window.ShowCentred();
+    // Shown first, so that a file that cannot be opened is said over the window at its start.
+    if (!figureFile.empty()) {
+        window.OpenFigureFile(
+            QString::fromLocal8Bit(figureFile.data(), static_cast<qsizetype>(figureFile.size())));
+    }
     return QApplication::exec();
 }

@@ -9,12 +9,14 @@ PROGRAM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland
 # desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
 # Debian package, which lintian reviews; man-db reads the manual page and mandoc checks it;
 # help2man shows that --help and --version are laid out as GNU programs' are; clang with its
-# runtime builds the fuzzers. The screen-reader walk runs Orca, which speaks through
-# speech-dispatcher over an accessibility bus (at-spi2-core) on a D-Bus session, on an Xvfb
-# display with openbox, typed into by xdotool.
+# runtime builds the fuzzers; shared-mime-info and libfile-mimeinfo-perl (which xdg-mime asks
+# outside a desktop session) look up the figure file type as a desktop does. The screen-reader
+# walk runs Orca, which speaks through speech-dispatcher over an accessibility bus
+# (at-spi2-core) on a D-Bus session, on an Xvfb display with openbox, typed into by xdotool.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
-    appstream dpkg-dev lintian man-db mandoc help2man clang-14 libclang-rt-14-dev orca
-    speech-dispatcher at-spi2-core dbus-daemon libglib2.0-bin xvfb openbox xdotool python3)
+    appstream dpkg-dev lintian man-db mandoc help2man clang-14 libclang-rt-14-dev shared-mime-info
+    libfile-mimeinfo-perl orca speech-dispatcher at-spi2-core dbus-daemon libglib2.0-bin xvfb
+    openbox xdotool python3)
 # To run the benchmarks, on top of the tests'.
 # hyperfine times the start-ups; xvfb-run (with xauth) gives them a real X server of their own;
 # python3 sums up the window benchmarks.

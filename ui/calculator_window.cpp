@@ -1,5 +1,6 @@
 #include "calculator_window.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -157,6 +158,8 @@ frmFigCalc::frmFigCalc(QWidget* parent)
                .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
                .reset = [this] { ResetFigure(); }});
     breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
+    connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
+    figureCommands_->AcceptFileDrops();
     SetTabOrder();
     ConnectHandlers();
 
@@ -202,6 +205,19 @@ void frmFigCalc::ConnectAnnouncer() {
     announcer_ = new CostAnnouncer(this, lblCost->text());
     connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::CostShown);
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
+}
+
+void frmFigCalc::closeEvent(QCloseEvent* event) {
+    // A figure from a file that has changed is not lost without the user's say.
+    if (!figureCommands_->MayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmFigCalc::OpenFigureFile(const QString& path) {
+    figureCommands_->OpenFile(path);
 }
 
 void frmFigCalc::showEvent(QShowEvent* event) {
@@ -370,6 +386,7 @@ void frmFigCalc::RecomputeCost() {
     lblCost->ShowCost(
         QString::fromStdString(AmountText(FigureCost(CurrentReading()), decimalSeparator_)));
     if (breakdown_->isShown()) breakdown_->Refresh();
+    emit figureChanged();
 }
 
 FigureReading frmFigCalc::CurrentReading() const {

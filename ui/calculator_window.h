@@ -54,12 +54,20 @@ class frmFigCalc : public QWidget {
     // Colours cell `cellIndex` (0..11) of stat row `statNumber` (0..3) for ability `code`.
     void ApplyAbilityColours(int statNumber, int cellIndex, int code);
 
+    // Opens a figure file, as Open does (a file named on the command line, or dropped).
+    void OpenFigureFile(const QString& path);
+
     // Shows the window in the middle of its screen, or, on a screen too small for it, with its
     // top-left corner on the screen.
     void ShowCentred();
 
+  signals:
+    // The figure changed and its cost was shown: every recompute outside a reset.
+    void figureChanged();
+
   protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;

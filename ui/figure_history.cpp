@@ -11,6 +11,8 @@ std::string_view ReplacementName(FigureReplacement replacement) {
             return "Clear";
         case FigureReplacement::PasteFigure:
             return "Paste Figure";
+        case FigureReplacement::Open:
+            return "Open";
     }
     return {};
 }

@@ -13,9 +13,9 @@
 namespace figcalc::ui {
 
 // What replaced the whole figure, as the Undo and Redo entries name it.
-enum class FigureReplacement { Clear, PasteFigure };
+enum class FigureReplacement { Clear, PasteFigure, Open };
 
-// "Clear", "Paste Figure": the names of the commands as the window shows them.
+// "Clear", "Paste Figure", "Open": the names of the commands as the window shows them.
 std::string_view ReplacementName(FigureReplacement replacement);
 
 class FigureHistory {

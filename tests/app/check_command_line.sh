@@ -70,17 +70,20 @@ for option in --help --version; do
         "${bare[@]}" sh -c 'exec "$0" "$@" >&-' "$program" "$option"
 done
 
-# "--" ends the options; the program takes no other arguments, so whatever follows is refused.
-expect "an option after --" 2 0 1 "unexpected argument '--help'" -- \
+# "--" ends the options: what follows is the one figure file the window opens, even one named
+# like an option (here the start then fails for want of a display), and a second is refused.
+expect "an option's name after --" 1 0 1 'no graphical display found' -- \
     "${bare[@]}" "$program" -- --help
-expect "a file name after --" 2 0 1 "unexpected argument 'figure.txt'" -- \
+expect "a file name after --" 1 0 1 'no graphical display found' -- \
     "${bare[@]}" "$program" -- figure.txt
+expect "two file names after --" 2 0 1 "unexpected argument 'second.tlrfig'" -- \
+    "${bare[@]}" "$program" -- first.tlrfig second.tlrfig
 expect "options before --" 0 5 0 '^tlr-figcalc ' -- "${bare[@]}" "$program" --version --
 expect "-- alone starts the program" 1 0 1 'no graphical display found' -- \
     "${bare[@]}" "$program" --
 expect "an unknown option" 2 0 1 "unknown option '--bogus'" -- "${bare[@]}" "$program" --bogus
-expect "a stray argument" 2 0 1 "unexpected argument 'figure.txt'" -- \
-    "${bare[@]}" "$program" -style fusion figure.txt
+expect "a second figure file" 2 0 1 "unexpected argument 'second.tlrfig'" -- \
+    "${bare[@]}" "$program" -style fusion first.tlrfig second.tlrfig
 expect "Qt's options are Qt's" 0 5 0 '^tlr-figcalc ' -- \
     "${bare[@]}" "$program" -reverse -platform offscreen --style=fusion --version
 expect "no display at all" 1 0 1 'no graphical display found' -- "${bare[@]}" "$program"

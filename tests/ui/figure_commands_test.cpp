@@ -484,7 +484,7 @@ class FigureCommandsTest : public QObject {
         COMPARE_LOOK(LookOf(driver), figureB);
         const QList<MenuEntry> entries =
             OpenWindowMenu(driver, driver.Find<QWidget>("Label13"), QString());
-        QCOMPARE(Texts(entries),
+        QCOMPARE(Texts(entries).mid(0, 4),
                  QStringList({"Copy Figure", "Paste Figure", "Undo Paste Figure", "Redo"}));
         QVERIFY(!entries[3].enabled);
         const WindowLook figureA = FigureALook();
@@ -500,13 +500,18 @@ class FigureCommandsTest : public QObject {
         WindowDriver driver;
         QList<MenuEntry> entries =
             OpenWindowMenu(driver, driver.Find<QWidget>("Label13"), QString());
-        QCOMPARE(Texts(entries), QStringList({"Copy Figure", "Paste Figure", "Undo", "Redo"}));
+        QCOMPARE(Texts(entries).mid(0, 4),
+                 QStringList({"Copy Figure", "Paste Figure", "Undo", "Redo"}));
         QCOMPARE(entries[0].keys, kCopyFigure.toString());
         QCOMPARE(entries[1].keys, kPasteFigure.toString());
         QCOMPARE(entries[2].keys, QKeySequence(QKeySequence::Undo).toString());
         QCOMPARE(entries[3].keys, QKeySequence(QKeySequence::Redo).toString());
         QVERIFY(entries[0].enabled && entries[1].enabled);
         QVERIFY(!entries[2].enabled && !entries[3].enabled);
+        QCOMPARE(Texts(entries).mid(4), QStringList({"Open\u2026", "Save", "Save As\u2026"}));
+        QCOMPARE(entries[4].keys, QStringLiteral("Ctrl+O"));
+        QCOMPARE(entries[5].keys, QStringLiteral("Ctrl+S"));
+        QCOMPARE(entries[6].keys, QStringLiteral("Ctrl+Shift+S"));
 
         ClickClear(driver);  // on the start figure: nothing to undo
         entries = OpenWindowMenu(driver, &driver.window(), QString());
@@ -516,7 +521,7 @@ class FigureCommandsTest : public QObject {
         ClickClear(driver);
         entries =
             OpenWindowMenu(driver, driver.Find<QWidget>("Label7"), QStringLiteral("Undo Clear"));
-        QCOMPARE(Texts(entries),
+        QCOMPARE(Texts(entries).mid(0, 4),
                  QStringList({"Copy Figure", "Paste Figure", "Undo Clear", "Redo"}));
         COMPARE_LOOK(LookOf(driver), FigureALook());
         entries = OpenWindowMenu(driver, driver.Find<QWidget>("Label13"), QString());

@@ -6,9 +6,11 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -221,6 +223,15 @@ class SessionPlayer {
         WindowDriver driver;
         driver_ = &driver;
         reach_ = {};
+        // A typed Ctrl+letter may be a command that opens a dialog (Ctrl+O, Ctrl+S): the user
+        // cancels it, as one does a dialog opened by a slip, and the session goes on.
+        QTimer dialogCloser;
+        dialogCloser.setInterval(10);
+        QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        dialogCloser.start();
         for (std::size_t i = 0; i < session.size(); ++i) {
             const QString failure = Step(session[i]);
             driver.ReactivateAfterPopup();
