@@ -30,20 +30,15 @@ class NoticeAccessible : public QAccessibleWidget {
         : QAccessibleWidget(notice, QAccessible::Notification) {}
 };
 
-QAccessibleInterface* NoticeAccessibleFactory(const QString& className, QObject* object) {
+}  // namespace
+
+QAccessibleInterface* CostNoticeAccessibleFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(Notice::staticMetaObject.className())) return nullptr;
     return new NoticeAccessible(static_cast<QWidget*>(object));
 }
 
-}  // namespace
-
 CostAnnouncer::CostAnnouncer(QWidget* window, const QString& shownCost)
     : QObject(window), notice_(new Notice(window)), heardCost_(shownCost) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(NoticeAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
     notice_->lower();
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleTime);

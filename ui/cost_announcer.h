@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 
+class QAccessibleInterface;
 class QWidget;
 
 namespace figcalc::ui {
@@ -52,5 +53,9 @@ class CostAnnouncer : public QObject {
     QString waitingCost_;
     QString heardCost_;
 };
+
+// The screen-reader view of the announcer's notification, for the window's accessibility
+// factories.
+QAccessibleInterface* CostNoticeAccessibleFactory(const QString& className, QObject* object);
 
 }  // namespace figcalc::ui

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 
 #include "calculator_window.h"
+#include "cost_announcer.h"
 #include "cost_display_accessible.h"
 #include "item_view_parts_accessible.h"
 #include "line_edit_accessible.h"
@@ -27,7 +28,7 @@ void InstallWindowAccessibility() {
         for (QAccessible::InterfaceFactory factory :
              {&LineEditAccessibleFactory, &LinkAccessibleFactory, &ItemViewPartAccessibleFactory,
               &SelectionListAccessibleFactory, &CostDisplayAccessibleFactory,
-              &WindowAccessibleFactory}) {
+              &CostNoticeAccessibleFactory, &WindowAccessibleFactory}) {
             QAccessible::installFactory(factory);
         }
         return true;
