@@ -1,6 +1,7 @@
 // The events that could scale with a huge text in a cell: the first keystroke after its text was
-// copied, a digit typed and erased in its middle, redoing its paste, the breakdown with it in the
-// figure, word moves and double clicks over a word of millions of letters, and the paste itself.
+// copied (at its end and at its start), a digit typed and erased in its middle, redoing its
+// paste, the breakdown with it in the figure, word moves and double clicks over a word of
+// millions of letters, and the paste itself.
 // Each at range(0) characters, 1 being a short cell to compare with; each ends when the window
 // has handled it and painted what it changed.
 #include <benchmark/benchmark.h>
@@ -94,6 +95,27 @@ void BM_DigitAfterCopyingTheText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DigitAfterCopyingTheText)->Apply(Sizes);
+
+// The same at the text's start (Home after the copy), where every character of the text stands
+// after the typed one: the copied text on the clipboard must cost the edit no copy either.
+void BM_DigitAtTheStartAfterCopyingTheText(benchmark::State& state) {
+    WindowWithLongCell shown(Digits(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.Key(Qt::Key_A, Qt::ControlModifier);
+        shown.Key(Qt::Key_C, Qt::ControlModifier);
+        shown.Key(Qt::Key_Home);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        shown.Key(Qt::Key_5);
+        shown.cellPainted.WaitForPaint();
+        state.PauseTiming();
+        shown.Key(Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DigitAtTheStartAfterCopyingTheText)->Apply(Sizes);
 
 // A digit typed in the middle of the text, then Backspace: one iteration is both.
 void BM_DigitAndBackspaceInTheMiddle(benchmark::State& state) {

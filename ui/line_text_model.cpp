@@ -215,7 +215,6 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     // Everything that can run out of memory comes before the text changes.
     wordBlocks_.reserve(static_cast<std::size_t>((newSize / kWordBlock + 64) / 64));
     const bool wholeText = position == 0 && removed.size() == size();
-    if (beforeChange_) beforeChange_(position, wholeText);
     // Room for an edit and the next few keystrokes, no more: the text grows in place, and a
     // megabyte text needs only the few more bytes of its growth, not twice its size.
     constexpr qsizetype kSpare = 4096;
@@ -247,6 +246,7 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
         } catch (const std::bad_alloc&) {  // the text stays as it is, only larger
         }
     }
+    if (changeHook_) changeHook_(lastChange_);
 }
 
 void LineTextModel::NoteChange(qsizetype position) {

@@ -94,11 +94,10 @@ class LineTextModel {
     // The lowest position whose text changed since the last call; size() + 1 when none did.
     qsizetype takeChangedFrom();
 
-    // Told just before the text changes from `position` on. With `wholeText` the text is
-    // replaced as a whole: the old one is let go as it is, never changed in place, so whoever
-    // holds it may go on sharing it. Must not throw.
-    using BeforeChange = std::function<void(qsizetype position, bool wholeText)>;
-    void setBeforeChange(BeforeChange hook) { beforeChange_ = std::move(hook); }
+    // Told of every change of the text just after it was made (what lastChange() then tells).
+    // Must not throw.
+    using ChangeHook = std::function<void(const Change& change)>;
+    void setChangeHook(ChangeHook hook) { changeHook_ = std::move(hook); }
 
   private:
     // One undo step: the text from `position` on lost `removed` and gained `insertedLength`
@@ -149,7 +148,7 @@ class LineTextModel {
     bool separated_ = true;
     qsizetype changedFrom_ = 0;
     Change lastChange_;
-    BeforeChange beforeChange_;
+    ChangeHook changeHook_;
 
     // Whether each block of kWordBlock characters holds only word characters, a bit each: a
     // move by word over ten million pasted digits or letters then looks at a few hundred words.

@@ -41,7 +41,8 @@ constexpr int kVerticalMargin = 1;
 // middle button's) is read from the line itself while it lasts: another program asks for it
 // now and then, the line changes the selection with every drag and Shift+arrow, and a copy of a
 // pasted hundred megabytes, or a share of the text that its next edit would have to copy, is
-// made for nobody. The line copies the part out only when it is about to change it.
+// made for nobody. The line's edits are noted in the part instead (see CopiedText), and the
+// part is made when it is asked for.
 class OfferedText : public QMimeData {
   public:
     explicit OfferedText(std::shared_ptr<const LongLineEdit::OfferedPart> part)
@@ -64,10 +65,10 @@ class OfferedText : public QMimeData {
     std::shared_ptr<const LongLineEdit::OfferedPart> part_;
 };
 
-// An offered selection the line would have to copy before an edit in place is withdrawn above
-// this many characters: the selection clipboard is offered on every selection, and a copy of
-// megabytes then costs every such edit its time and memory.
-constexpr qsizetype kLargestCopiedSelection = 1 << 20;
+// An offered part this short is made and kept apart at the first change that touches it: its
+// copy costs less than the keystroke's drawing, and it then keeps nothing of the line's text
+// alive, not even what a later change removes.
+constexpr qsizetype kLongestPartKeptApart = 1 << 16;
 
 // A paste refused for want of memory leaves hundreds of megabytes freed: the clipboard's
 // transfer arrives in pieces, which the C library keeps for later use whatever their total. Given
@@ -107,13 +108,9 @@ QString ClipboardText(QClipboard::Mode mode) {
 
 }  // namespace
 
-QString LongLineEdit::OfferedPart::Text() const {
-    return (line != nullptr ? line->text() : held).mid(start, length);
-}
-
 LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
-    model_.setBeforeChange(
-        [this](qsizetype position, bool wholeText) { LetGoOfOffers(position, wholeText); });
+    model_.setChangeHook(
+        [this](const LineTextModel::Change& change) { NoteChangeInOffers(change); });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
@@ -122,7 +119,8 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
 }
 
 LongLineEdit::~LongLineEdit() {
-    // What is still offered outlives the line: it keeps the text as it is now, shared.
+    // What is still offered outlives the line: it keeps the text as it is now, shared, and the
+    // changes since the offer.
     for (const std::shared_ptr<OfferedPart>& part : offers_) {
         if (part != nullptr && part->line != nullptr) {
             part->held = text();
@@ -131,61 +129,43 @@ LongLineEdit::~LongLineEdit() {
     }
 }
 
-void LongLineEdit::LetGoOfOffers(qsizetype position, bool wholeText) {
-    for (std::size_t mode = 0; mode < offers_.size(); ++mode) {
-        OfferedPart* part = offers_[mode].get();
-        if (part == nullptr || part->line == nullptr) continue;
-        if (!wholeText && position >= part->start + part->length) continue;  // stays as it is
-        part->line = nullptr;
-        if (wholeText) {
-            part->held = text();  // let go of by the line as it is: shared, not copied
+void LongLineEdit::NoteChangeInOffers(const LineTextModel::Change& change) {
+    for (std::shared_ptr<OfferedPart>& part : offers_) {
+        if (part == nullptr) continue;
+        if (part.use_count() == 1) {  // the clipboard holds something else now
+            part.reset();
             continue;
         }
-        // Changed in place. A large offered selection is withdrawn, a small part is copied
-        // out. What was copied to the clipboard, when it is most of the text, shares the text as
-        // it is: the edit then writes the changed text anew, one copy as a copy of the part
-        // would be, and no moving of the rest after it.
-        const bool copied = static_cast<QClipboard::Mode>(mode) == QClipboard::Clipboard;
-        if (copied && part->length > model_.size() / 2) {
-            part->held = text();
-            continue;
-        }
-        if (!copied && part->length > kLargestCopiedSelection) {
-            Withdraw(*part);
-            continue;
-        }
+        if (part->line == nullptr || part->copied.Spares(change)) continue;
         try {
-            part->held = QString(text().constData() + part->start, part->length);
-            part->start = 0;
+            part->copied.Note(change);
+            if (part->copied.length() <= kLongestPartKeptApart || part->copied.IsFull())
+                KeepApart(*part);
         } catch (const std::bad_alloc&) {
+            // The edit is made whatever the clipboard needs: the clipboard holds nothing.
             Withdraw(*part);
         }
     }
+}
+
+void LongLineEdit::KeepApart(OfferedPart& part) {
+    QString text = part.Text();
+    part.held = std::move(text);
+    part.copied = CopiedText(0, part.held.size());
+    part.line = nullptr;
 }
 
 void LongLineEdit::Withdraw(OfferedPart& part) {
     part.line = nullptr;
     part.held = QString();
-    part.start = part.length = 0;
-}
-
-bool LongLineEdit::WithdrawOffersSharingTheText() {
-    bool withdrawn = false;
-    for (const std::shared_ptr<OfferedPart>& part : offers_) {
-        if (part != nullptr && part->line == nullptr && !part->held.isEmpty() &&
-            part->held.constData() == text().constData()) {
-            Withdraw(*part);
-            withdrawn = true;
-        }
-    }
-    return withdrawn;
+    part.copied = CopiedText();
 }
 
 void LongLineEdit::Offer(QClipboard::Mode mode) {
     auto part = std::make_shared<OfferedPart>();
     part->line = this;
-    part->start = model_.selectionStart();
-    part->length = model_.selectionEnd() - part->start;
+    part->copied =
+        CopiedText(model_.selectionStart(), model_.selectionEnd() - model_.selectionStart());
     offers_[static_cast<std::size_t>(mode)] = part;
     QGuiApplication::clipboard()->setMimeData(new OfferedText(std::move(part)), mode);
 }
@@ -301,18 +281,13 @@ void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
 }
 
 bool LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind) {
-    // A keystroke is not refused for the memory of a copy that the clipboard holds: out of
-    // memory while the clipboard shares the text, the clipboard lets go of it and the edit is
-    // tried again.
-    for (bool retried = false;; retried = true) {
-        try {
-            MakeRoomFor(model_.size() + inserted.size());
-            if (kind == LineTextModel::EditKind::Whole) model_.separate();
-            model_.insert(inserted, kind);
-            return true;
-        } catch (const std::bad_alloc&) {  // the line is as it was
-            if (retried || !WithdrawOffersSharingTheText()) return false;
-        }
+    try {
+        MakeRoomFor(model_.size() + inserted.size());
+        if (kind == LineTextModel::EditKind::Whole) model_.separate();
+        model_.insert(inserted, kind);
+        return true;
+    } catch (const std::bad_alloc&) {  // the line is as it was
+        return false;
     }
 }
 

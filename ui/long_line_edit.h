@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 
+#include "copied_text.h"
 #include "kept_panel.h"
 #include "line_text_model.h"
 #include "visible_line_layout.h"
@@ -83,14 +84,13 @@ class LongLineEdit : public QWidget {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // A part of the text put on a clipboard: read from the line while the line leaves it as it
-    // is, then from a text of its own.
+    // A part of the text put on a clipboard: made when asked for from the line's text and the
+    // changes since (see CopiedText), and from a text of its own once the line is gone.
     struct OfferedPart {
         const LongLineEdit* line = nullptr;
-        QString held;  // while `line` is null
-        qsizetype start = 0;
-        qsizetype length = 0;
-        QString Text() const;
+        QString held;  // while `line` is null: the text the changes are undone from
+        CopiedText copied;
+        QString Text() const { return copied.Text(line != nullptr ? line->text() : held); }
     };
 
   signals:
@@ -149,13 +149,12 @@ class LongLineEdit : public QWidget {
     void OfferSelection();
     // Puts the selection on the clipboard `mode`, as a part of the line's text.
     void Offer(QClipboard::Mode mode);
-    // The text is about to change from `position` on: what is offered from there on is copied
-    // out or let go of (see OfferedPart).
-    void LetGoOfOffers(qsizetype position, bool wholeText);
+    // The text just changed: what is offered notes the change, or keeps a text of its own.
+    void NoteChangeInOffers(const LineTextModel::Change& change);
+    // An offered part made once and kept apart from the line.
+    static void KeepApart(OfferedPart& part);
     // Empties an offered part; what the clipboard then holds is an empty text.
     static void Withdraw(OfferedPart& part);
-    // Withdraws the offered parts that share the line's text; false when none did.
-    bool WithdrawOffersSharingTheText();
     QMenu* CreateContextMenu();
     void DeleteSelection();
 

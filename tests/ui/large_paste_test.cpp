@@ -186,6 +186,86 @@ class LargePasteTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), digits);
     }
 
+    // The whole of a long text copied, then edited at its start, in its middle and at its end,
+    // undone and redone: the clipboard gives exactly what was copied, to another program and to
+    // a paste in the cell, and the cell's text was edited where it stands, never copied.
+    void aCopiedLongTextStaysOnTheClipboardThroughEditsInPlace() {
+        const QString digits = QString(5'000'000, QChar('1')) + QChar('2');
+        auto driver = std::make_unique<WindowDriver>();
+        DialCellEdit* cell = driver->Cell("txtSpeed", 0);
+        driver->Click(cell);
+        QGuiApplication::clipboard()->setText(digits);
+        driver->Press(Qt::Key_Insert, Qt::ShiftModifier);
+        driver->Press(Qt::Key_End);
+        driver->Type(QStringLiteral("3"));  // room for a few more characters from here on
+        const QString copied = digits + QChar('3');
+        QCOMPARE(cell->text(), copied);
+        const QChar* storage = cell->text().constData();
+
+        driver->Press(Qt::Key_A, Qt::ControlModifier);
+        driver->Press(Qt::Key_C, Qt::ControlModifier);
+        driver->Press(Qt::Key_Home);
+        driver->Type(QStringLiteral("45"));
+        driver->Press(Qt::Key_Backspace);
+        driver->Press(Qt::Key_Right);
+        driver->Press(Qt::Key_Delete);
+        cell->setCursorPosition(2'500'000);
+        driver->Type(QStringLiteral("6"));
+        driver->Press(Qt::Key_End);
+        driver->Press(Qt::Key_Backspace);
+        driver->Press(Qt::Key_Backspace);
+        driver->Type(QStringLiteral("7"));
+        QCOMPARE(cell->text().constData(), storage);  // edited in place
+        QVERIFY(cell->text().isDetached());
+        const QString edited = QChar('4') + QString(2'499'999, QChar('1')) + QChar('6') +
+                               QString(2'500'000, QChar('1')) + QChar('7');
+        QCOMPARE(cell->text(), edited);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+        // Undone to the copied text and redone: the clipboard is the same throughout.
+        while (cell->isUndoAvailable() && cell->text() != copied)
+            driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell->text(), copied);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        while (cell->isRedoAvailable())
+            driver->Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(cell->text(), edited);
+        QCOMPARE(cell->text().constData(), storage);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(QString::fromUtf8(
+                     QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"))),
+                 copied);
+
+        // Pasted into the cell itself, at its end: exactly the copied text.
+        driver->Press(Qt::Key_End);
+        driver->Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(cell->text(), edited + copied);
+    }
+
+    // A copy that has seen more separate edits than it keeps changes for takes a text of its
+    // own once, and goes on giving the copied text through the edits after that.
+    void aCopyEditedMoreOftenThanItsLogHoldsStaysExact() {
+        const QString digits(200'000, QChar('8'));
+        auto driver = std::make_unique<WindowDriver>();
+        DialCellEdit* cell = driver->Cell("txtSpeed", 0);
+        driver->Click(cell);
+        cell->insert(digits);
+        cell->selectAll();
+        cell->copy();
+        // At the start and at the end in turn: no two edits join one change.
+        for (int k = 0; k < 2'500; ++k) {
+            cell->home(false);
+            cell->insert(QStringLiteral("1"));
+            cell->end(false);
+            cell->insert(QStringLiteral("2"));
+        }
+        QCOMPARE(cell->text(), QString(2'500, QChar('1')) + digits + QString(2'500, QChar('2')));
+        QCOMPARE(QGuiApplication::clipboard()->text(), digits);
+        cell->selectAll();
+        cell->insert(QStringLiteral("5"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), digits);
+    }
+
     // After a paste of 100 MB a keystroke needs the memory of a keystroke, not that of another
     // copy of the text: one typed at the end goes in under a limit far below the text's size,
     // after the cell was entered by a click or its text copied as well.
@@ -206,14 +286,15 @@ class LargePasteTest : public QObject {
             driver->Press(Qt::Key_End);
             driver->Type(QStringLiteral("35"));
             driver->Press(Qt::Key_Backspace);
-            // Typed where the copied text stands, with no room for the copy that the clipboard
-            // would keep: the keystroke goes in, the clipboard lets go of the copy.
+            // Typed where the copied text stands, with no room for a copy of it: the keystroke
+            // goes in, and the clipboard still gives the copied text.
             driver->Press(Qt::Key_Home);
             driver->Type(QStringLiteral("4"));
         }
         QCOMPARE(cell->text().size(), 50'000'002);
         QCOMPARE(cell->text().front(), QChar('4'));
         QCOMPARE(cell->text().back(), QChar('3'));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString(50'000'000, QChar('7')));
     }
 };
 
