@@ -14,31 +14,13 @@
 
 #include "calculator_window.h"
 #include "dial_cell_edit.h"
+#include "keystroke_scenes.h"
 
 namespace {
 
+using figcalc::bench::PaintWatcher;
 using figcalc::ui::DialCellEdit;
 using figcalc::ui::frmFigCalc;
-
-// Notes each paint of one widget.
-class PaintWatcher : public QObject {
-  public:
-    explicit PaintWatcher(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    void WaitForPaint() {
-        painted_ = false;
-        while (!painted_)
-            QCoreApplication::processEvents();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted_ = true;
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool painted_ = false;
-};
 
 // Zeros and a final 7, which reads as 7 whatever its length; or as many letters.
 QString Digits(qsizetype size) {
