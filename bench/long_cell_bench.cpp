@@ -57,15 +57,16 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond);
 }
 
-// A digit typed at the end after the whole text was selected and copied (Ctrl+A, Ctrl+C): the
-// clipboard holds the text, the edit must not copy it.
-void BM_DigitAfterCopyingTheText(benchmark::State& state) {
+// A digit typed after the whole text was selected and copied (Ctrl+A, Ctrl+C), with the cursor
+// then moved by `move`: the clipboard holds the text, and the edit must not copy it, at the end
+// nor at the start, where every character of the text stands after the typed one.
+void DigitAfterCopyingTheText(benchmark::State& state, Qt::Key move) {
     WindowWithLongCell shown(Digits(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         shown.Key(Qt::Key_A, Qt::ControlModifier);
         shown.Key(Qt::Key_C, Qt::ControlModifier);
-        shown.Key(Qt::Key_End);
+        shown.Key(move);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         shown.Key(Qt::Key_5);
@@ -76,26 +77,12 @@ void BM_DigitAfterCopyingTheText(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_DigitAfterCopyingTheText(benchmark::State& state) {
+    DigitAfterCopyingTheText(state, Qt::Key_End);
+}
 BENCHMARK(BM_DigitAfterCopyingTheText)->Apply(Sizes);
-
-// The same at the text's start (Home after the copy), where every character of the text stands
-// after the typed one: the copied text on the clipboard must cost the edit no copy either.
 void BM_DigitAtTheStartAfterCopyingTheText(benchmark::State& state) {
-    WindowWithLongCell shown(Digits(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        shown.Key(Qt::Key_A, Qt::ControlModifier);
-        shown.Key(Qt::Key_C, Qt::ControlModifier);
-        shown.Key(Qt::Key_Home);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        shown.Key(Qt::Key_5);
-        shown.cellPainted.WaitForPaint();
-        state.PauseTiming();
-        shown.Key(Qt::Key_Backspace);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    DigitAfterCopyingTheText(state, Qt::Key_Home);
 }
 BENCHMARK(BM_DigitAtTheStartAfterCopyingTheText)->Apply(Sizes);
 

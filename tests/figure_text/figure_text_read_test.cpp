@@ -9,22 +9,14 @@
 
 #include "figure_builder.h"
 #include "figure_text.h"
+#include "read_one.h"
 
 namespace figcalc {
 namespace {
 
 using namespace std::string_literals;
 using testing_support::FigureBuilder;
-
-// Reads a text that must hold one figure, failing the test with the reader's message if not.
-FigureRecord ReadOne(const std::string& text) {
-    auto result = ReadFigureText(text);
-    if (const auto* error = std::get_if<FigureTextError>(&result)) {
-        ADD_FAILURE() << error->Message();
-        return {};
-    }
-    return std::get<FigureRecord>(result);
-}
+using testing_support::ReadOne;
 
 struct ReadCase {
     const char* what;

@@ -9,20 +9,13 @@
 #include "figure_builder.h"
 #include "figure_cost.h"
 #include "figure_text.h"
+#include "read_one.h"
 
 namespace figcalc {
 namespace {
 
 using testing_support::FigureBuilder;
-
-FigureRecord ReadOne(const std::string& text) {
-    auto result = ReadFigureText(text);
-    if (const auto* error = std::get_if<FigureTextError>(&result)) {
-        ADD_FAILURE() << error->Message();
-        return {};
-    }
-    return std::get<FigureRecord>(result);
-}
+using testing_support::ReadOne;
 
 TEST(WriteFigureText, WritesEveryLineInItsPlace) {
     const FigureRecord figure = FigureBuilder()
