@@ -19,14 +19,12 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
+#include "clipboard_text.h"
 #include "key_bindings.h"
 
 namespace figcalc::ui {
@@ -69,42 +67,6 @@ class OfferedText : public QMimeData {
 // copy costs less than the keystroke's drawing, and it then keeps nothing of the line's text
 // alive, not even what a later change removes.
 constexpr qsizetype kLongestPartKeptApart = 1 << 16;
-
-// A paste refused for want of memory leaves hundreds of megabytes freed: the clipboard's
-// transfer arrives in pieces, which the C library keeps for later use whatever their total. Given
-// back, the program is as large as before the paste.
-void GiveBackFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-// The clipboard's text as UTF-8 bytes, as another program sent it, where that program names
-// the encoding among its formats (as the desktop's toolkits and browsers do): asked for so, the
-// toolkit hands the bytes over as they arrived. Asked for as text, it decodes them in frames
-// that an out-of-memory error passes through without freeing anything, and the whole transfer
-// stays allocated for the rest of the program's life. Null where no format names the encoding:
-// a text this program put there, or a program that offers only the X11 selection's own text
-// format, which the toolkit decodes whatever it is asked for.
-QByteArray ClipboardUtf8(const QMimeData& data) {
-    const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
-    if (!data.formats().contains(utf8Text)) return {};
-    return data.data(utf8Text);
-}
-
-// What a paste from the clipboard `mode` inserts. The bytes of another program's text are held
-// here while they are decoded, so that when the memory left is too small for the text, they
-// are freed as the error leaves this frame.
-QString ClipboardText(QClipboard::Mode mode) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    if (data == nullptr) return {};
-    QByteArray bytes = ClipboardUtf8(*data);
-    if (bytes.isEmpty()) return data->text();
-    if (bytes.endsWith('\0')) bytes.chop(1);  // as some programs end their text
-    QString text = QString::fromUtf8(bytes);
-    bytes = QByteArray();  // the text is the only copy from here on
-    return text;
-}
 
 }  // namespace
 

@@ -1,0 +1,78 @@
+#include "clipboard_text.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "x11_selection.h"
+
+namespace figcalc::ui {
+namespace {
+
+// Another X11 program's text, fetched by this program itself (see x11_selection.h). Null
+// where the toolkit reads the clipboard: another platform, a text this program put there, or
+// an owner that offers no UTF-8 text.
+std::optional<std::string> OtherX11ProgramsText(QClipboard::Mode mode) {
+    if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return std::nullopt;
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) return std::nullopt;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) {
+        return std::nullopt;  // the toolkit answers itself; asked over the wire, it would wait
+    }
+    X11SelectionRequest request;
+    request.selection =
+        mode == QClipboard::Clipboard ? X11Selection::Clipboard : X11Selection::Primary;
+    // The owner as the toolkit's own connection sees it: a second connection that reached
+    // another display (the toolkit's -display option) finds another owner and fetches nothing.
+    request.expectedOwner = X11SelectionOwner(x11->connection(), request.selection);
+    if (request.expectedOwner == 0) return std::nullopt;
+    return FetchX11SelectionUtf8(request);
+#else
+    return std::nullopt;
+#endif
+}
+
+// The clipboard's text as UTF-8 bytes, as another program sent it, where that program names
+// the encoding among its formats (as a Wayland desktop's programs do): asked for so, the
+// toolkit hands the bytes over as they arrived. Null where no format names the encoding.
+QByteArray NamedUtf8(const QMimeData& data) {
+    const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+    if (!data.formats().contains(utf8Text)) return {};
+    return data.data(utf8Text);
+}
+
+// The text of `utf8`. Its bytes stay with the caller, whose frame frees them as the text is
+// returned or as an out-of-memory error leaves it.
+QString DecodeUtf8(std::string_view utf8) {
+    if (!utf8.empty() && utf8.back() == '\0') utf8.remove_suffix(1);  // as some programs end a text
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+QString ClipboardText(QClipboard::Mode mode) {
+    if (std::optional<std::string> fetched = OtherX11ProgramsText(mode)) {
+        return DecodeUtf8(*fetched);
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr) return {};
+    QByteArray bytes = NamedUtf8(*data);
+    if (bytes.isEmpty()) return data->text();
+    return DecodeUtf8({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+}
+
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace figcalc::ui
