@@ -1,0 +1,152 @@
+// Fetching another X11 program's text, against an owner that sends it in each of the ways
+// owners do, on a real X server (the test command starts one).
+#include "x11_selection.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <new>
+
+#include "x11_text_owner.h"
+
+namespace figcalc::ui {
+namespace {
+
+using testing_support::X11TextOwner;
+
+X11SelectionRequest RequestFrom(const X11TextOwner& owner) {
+    X11SelectionRequest request;
+    request.expectedOwner = owner.window();
+    request.patience = std::chrono::milliseconds(2000);
+    return request;
+}
+
+struct FetchCase {
+    const char* name;
+    X11TextOwner::Offer offer;
+};
+
+class FetchedAsSent : public ::testing::TestWithParam<FetchCase> {};
+
+TEST_P(FetchedAsSent, TheWholeTextExactly) {
+    X11TextOwner owner(GetParam().offer);
+    const std::optional<std::string> text = FetchX11SelectionUtf8(RequestFrom(owner));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), owner.size());
+    EXPECT_TRUE(*text == owner.Text());
+}
+
+constexpr std::uint32_t kThreeMegabytes = 3 * 1000 * 1000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, FetchedAsSent,
+    ::testing::Values(
+        FetchCase{"InOnePiece", X11TextOwner::InOnePiece("57")},
+        FetchCase{"NotAsciiInOnePiece", X11TextOwner::InOnePiece("5\xc3\xa9\xe2\x82\xac", 3)},
+        FetchCase{"EndingInANul", X11TextOwner::InOnePiece(std::string("12\0", 3))},
+        FetchCase{"InPiecesWithTheirTotal",
+                  X11TextOwner::InPieces("0123456789", kThreeMegabytes / 10, kThreeMegabytes)},
+        FetchCase{"InPiecesWithoutATotal",
+                  X11TextOwner::InPieces("0123456789", kThreeMegabytes / 10)},
+        // The total is a size the text has at least.
+        FetchCase{"InPiecesLargerThanTheirTotal", X11TextOwner::InPieces("98", 500000, 10, 4096)},
+        FetchCase{"OfNoPiecesAtAll", X11TextOwner::InPieces("7", 0)}),
+    [](const ::testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });
+
+TEST(FetchX11Selection, AnOwnerThatOffersNoUtf8TextLeavesItToTheToolkit) {
+    X11TextOwner owner(X11TextOwner::Refusing());
+    EXPECT_FALSE(FetchX11SelectionUtf8(RequestFrom(owner)).has_value());
+    EXPECT_EQ(owner.requests(), 1);
+}
+
+TEST(FetchX11Selection, AnotherOwnerThanTheExpectedOneIsNotAsked) {
+    X11TextOwner owner(X11TextOwner::InOnePiece("57"));
+    X11SelectionRequest request = RequestFrom(owner);
+    request.expectedOwner = owner.window() + 1;
+    EXPECT_FALSE(FetchX11SelectionUtf8(request).has_value());
+    EXPECT_EQ(owner.requests(), 0);
+}
+
+TEST(FetchX11Selection, AnOwnerThatNeverAnswersGivesNoText) {
+    X11TextOwner owner(X11TextOwner::Silent());
+    X11SelectionRequest request = RequestFrom(owner);
+    request.patience = std::chrono::milliseconds(200);
+    const std::optional<std::string> text = FetchX11SelectionUtf8(request);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->empty());
+}
+
+TEST(FetchX11Selection, TheOwnerAsAnotherConnectionSeesIt) {
+    X11TextOwner owner(X11TextOwner::InOnePiece("57"));
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    EXPECT_EQ(X11SelectionOwner(connection, X11Selection::Clipboard), owner.window());
+    EXPECT_NE(X11SelectionOwner(connection, X11Selection::Primary), owner.window());
+    xcb_disconnect(connection);
+}
+
+// Leaves this process `headroom` bytes of address space beyond what it has now.
+class AddressSpaceLimit {
+  public:
+    explicit AddressSpaceLimit(rlim_t headroom) {
+        getrlimit(RLIMIT_AS, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = MappedBytes() + headroom;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+  private:
+    // The first field of statm: the pages mapped.
+    static rlim_t MappedBytes() {
+        std::ifstream statm("/proc/self/statm");
+        std::string pages;
+        statm >> pages;
+        rlim_t count = 0;
+        std::from_chars(pages.data(), pages.data() + pages.size(), count);
+        return count * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    }
+    rlimit previous_{};
+};
+
+struct TooLargeCase {
+    const char* name;
+    X11TextOwner::Offer offer;
+};
+
+class TooLargeForTheMemoryLeft : public ::testing::TestWithParam<TooLargeCase> {};
+
+// The owner is not left waiting halfway: it sends its text to the end, which is dropped.
+TEST_P(TooLargeForTheMemoryLeft, IsDrainedAndRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves address space of its own";
+#endif
+    X11TextOwner owner(GetParam().offer);
+    const X11SelectionRequest request = RequestFrom(owner);
+    {
+        AddressSpaceLimit limit(48 << 20);
+        EXPECT_THROW(FetchX11SelectionUtf8(request), std::bad_alloc);
+    }
+    EXPECT_TRUE(owner.sentToTheEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, TooLargeForTheMemoryLeft,
+    ::testing::Values(
+        // Refused before the first piece: the total alone does not fit.
+        TooLargeCase{"ByItsTotal",
+                     X11TextOwner::InPieces("0123456789", 100000, 0xfff00000u, 256 * 1024)},
+        // Refused on the way, as the text outgrows the memory left.
+        TooLargeCase{"OnTheWay", X11TextOwner::InPieces("0123456789", 10 * 1000 * 1000,
+                                                        std::nullopt, 256 * 1024)}),
+    [](const ::testing::TestParamInfo<TooLargeCase>& info) {
+        return std::string(info.param.name);
+    });
+
+}  // namespace
+}  // namespace figcalc::ui
