@@ -14,11 +14,10 @@ PROGRAM_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev libxcb1-dev qt6-qpa
 # outside a desktop session) look up the figure file type as a desktop does. The screen-reader
 # walk runs Orca, which speaks through speech-dispatcher over an accessibility bus
 # (at-spi2-core) on a D-Bus session, on an Xvfb display with openbox, typed into by xdotool.
-# The paste tests start an X server of their own with xvfb-run, which needs xauth.
 TEST_PACKAGES=("${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev locales desktop-file-utils
     appstream dpkg-dev lintian man-db mandoc help2man clang-14 libclang-rt-14-dev shared-mime-info
     libfile-mimeinfo-perl orca speech-dispatcher at-spi2-core dbus-daemon libglib2.0-bin xvfb
-    xauth openbox xdotool python3)
+    openbox xdotool python3)
 # To run the benchmarks, on top of the tests'.
 # hyperfine times the start-ups; xvfb-run (with xauth) gives them a real X server of their own;
 # python3 sums up the window benchmarks.

@@ -21,8 +21,10 @@ namespace {
 std::optional<std::string> OtherX11ProgramsText(QClipboard::Mode mode) {
     if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return std::nullopt;
 #if QT_CONFIG(xcb)
+    // Another platform may answer for X11 too (the headless one does, with no connection).
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return std::nullopt;
+    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) {
         return std::nullopt;  // the toolkit answers itself; asked over the wire, it would wait

@@ -60,7 +60,9 @@ class X11TextOwner {
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
-        xcb_flush(connection_);
+        // Asked back, so that the server has made it the owner before any other program asks.
+        std::free(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
         thread_ = std::thread([this] { Serve(); });
     }
     ~X11TextOwner() {

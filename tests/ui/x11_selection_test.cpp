@@ -19,6 +19,7 @@ namespace {
 using testing_support::X11TextOwner;
 
 X11SelectionRequest RequestFrom(const X11TextOwner& owner) {
+    EXPECT_NE(owner.window(), 0u) << "the owner could not reach the X server";
     X11SelectionRequest request;
     request.expectedOwner = owner.window();
     request.patience = std::chrono::milliseconds(2000);
