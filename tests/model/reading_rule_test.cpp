@@ -285,6 +285,7 @@ TEST_F(ResumableReadingTest, EditsOfLongTextsReadAsTheWholeText) {
     for (char16_t& c : someDigits)
         c = static_cast<char16_t>(u'0' + random() % 10);
     const std::u16string zeros(kLong, u'0');
+    const std::u16string halfway = u"9007199254740993";  // 2^53 + 1
     struct Edit {
         std::size_t at;
         std::size_t removed;
@@ -311,12 +312,16 @@ TEST_F(ResumableReadingTest, EditsOfLongTextsReadAsTheWholeText) {
         {"at the saved states' places",
          someDigits,
          {{4095, 0, u"1"}, {4096, 1, u""}, {4097, 0, u"22"}, {8190, 4, u""}, {8192, 0, u"3"}}},
+        // Halfway between two doubles: the digits past the kept ones decide the rounding.
         {"the last non-zero digit to zero and back",
-         u"1" + zeros + u"3" + zeros.substr(0, 5000),
-         {{kLong + 1, 1, u"0"}, {kLong + 1, 1, u"3"}, {0, 1, u"0"}, {0, 1, u"1"}, {0, 1, u""}}},
+         halfway + u"." + zeros + u"3" + zeros.substr(0, 5000),
+         {{kLong + 17, 1, u"0"}, {kLong + 17, 1, u"3"}, {15, 1, u"2"}, {15, 1, u"3"}}},
         {"past the kept digits, a non-zero digit among zeros",
-         u"9" + zeros,
+         halfway + u"." + zeros,
          {{30'000, 1, u"1"}, {30'000, 1, u"0"}, {5000, 0, u"2"}, {5000, 1, u""}}},
+        {"past the kept digits, before the point",
+         halfway + zeros + u"e-40000",
+         {{20'000, 1, u"1"}, {20'000, 1, u"0"}, {0, 0, u"0"}, {0, 1, u""}, {5000, 0, u"5"}}},
         {"a character that ends the number early, and no more",
          someDigits,
          {{10'000, 0, u"x"}, {10'000, 1, u""}, {0, 0, u"x"}, {0, 1, u""}, {kLong, 0, u" x"}}},
