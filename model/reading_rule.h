@@ -146,11 +146,11 @@ class ResumableReading {
         detail::NumberScan scan;
         Stretch before;
     };
-    // A saved state at most every this many characters, and no saved state that its
-    // neighbours make needless (closer together than this): an edit reads at most about this
-    // many characters before it, and the saved states take under a hundredth of the text's
-    // own memory however the text was edited.
-    static constexpr std::size_t kStride = 4096;
+    // A saved state at most every this many characters, and none that its neighbours make
+    // needless (they are no further apart than this): an edit reads at most about this many
+    // characters before it and one stretch after it, and the saved states (64 bytes each, two
+    // a stride at most) take under a hundredth of the text's own memory however it was edited.
+    static constexpr std::size_t kStride = 8192;
 
     struct Lengths {
         std::size_t removed;

@@ -311,7 +311,7 @@ TEST_F(ResumableReadingTest, EditsOfLongTextsReadAsTheWholeText) {
          {{799, 0, u"4"}, {800, 0, u"4"}, {801, 1, u""}, {799, 3, u""}, {790, 20, u"1"}}},
         {"at the saved states' places",
          someDigits,
-         {{4095, 0, u"1"}, {4096, 1, u""}, {4097, 0, u"22"}, {8190, 4, u""}, {8192, 0, u"3"}}},
+         {{8191, 0, u"1"}, {8192, 1, u""}, {8193, 0, u"22"}, {16382, 4, u""}, {16384, 0, u"3"}}},
         // Halfway between two doubles: the digits past the kept ones decide the rounding.
         {"the last non-zero digit to zero and back",
          halfway + u"." + zeros + u"3" + zeros.substr(0, 5000),
