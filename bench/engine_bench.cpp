@@ -1,4 +1,5 @@
-// How long pricing a figure takes, and reading a pasted megabyte.
+// How long pricing a figure takes, reading a pasted megabyte, and reading a long cell again
+// after an edit at its start.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -83,6 +84,27 @@ void BM_ReadNumberMegabyteOfDigits(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1'000'000);
 }
 BENCHMARK(BM_ReadNumberMegabyteOfDigits)->Unit(benchmark::kMicrosecond);
+
+// The reading of a cell's text after a digit typed at its start and after the Backspace that
+// erases it, on range(0) zeros and a 7: one iteration is both. The text is not changed here,
+// only read, so this is the reading's part of the keystroke alone.
+void BM_ReadingAfterADigitAtTheStart(benchmark::State& state) {
+    const std::u16string text(static_cast<std::size_t>(state.range(0)) - 1, u'0');
+    const std::u16string withDigit = u"5" + text + u"7";
+    const std::u16string without = text + u"7";
+    ResumableReading reading;
+    reading.Reserve(withDigit.size());
+    reading.Update(without, 0, 0, without.size());
+    for (auto _ : state) {
+        reading.Update(withDigit, 0, 0, 1);
+        reading.Update(without, 0, 1, 0);
+        benchmark::DoNotOptimize(reading.Value());
+    }
+}
+BENCHMARK(BM_ReadingAfterADigitAtTheStart)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The recompute after a keystroke in a cell holding a long pasted text: it must grow no faster
 // than the text.

@@ -1,7 +1,7 @@
 // The events that could scale with a huge text in a cell: the first keystroke after its text was
-// copied (at its end and at its start), a digit typed and erased in its middle, redoing its
-// paste, the breakdown with it in the figure, word moves and double clicks over a word of
-// millions of letters, and the paste itself.
+// copied (at its end and at its start), a digit typed and erased in its middle and at its
+// start, redoing its paste, the breakdown with it in the figure, word moves and double clicks
+// over a word of millions of letters, and the paste itself.
 // Each at range(0) characters, 1 being a short cell to compare with; each ends when the window
 // has handled it and painted what it changed.
 #include <benchmark/benchmark.h>
@@ -99,6 +99,20 @@ void BM_DigitAndBackspaceInTheMiddle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DigitAndBackspaceInTheMiddle)->Apply(Sizes);
+
+// The same at the start, where every character of the text stands after the edit.
+void BM_DigitAndBackspaceAtTheStart(benchmark::State& state) {
+    WindowWithLongCell shown(Digits(state.range(0)));
+    shown.cell->home(false);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        shown.Key(Qt::Key_5);
+        shown.cellPainted.WaitForPaint();
+        shown.Key(Qt::Key_Backspace);
+        shown.cellPainted.WaitForPaint();
+    }
+}
+BENCHMARK(BM_DigitAndBackspaceAtTheStart)->Apply(Sizes);
 
 // The paste of the whole text into a cell holding "0", and its redo (Ctrl+Shift+Z) after an
 // undo: both read the text from its start.

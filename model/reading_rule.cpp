@@ -209,6 +209,8 @@ const Char* NumberScan::SkipIgnoredDigits(const Char* it, const Char* end) {
             if (!seenPoint_) scale_ += static_cast<std::int64_t>(kDigitRun);
             truncatedNonZero_ = truncatedNonZero_ || run.anyNonZero;
         }
+        tally_.read += static_cast<std::int64_t>(kDigitRun);
+        if (run.anyNonZero) tally_.readUpToNonZero = tally_.read;
         it += kDigitRun;
     }
     return it;
@@ -230,6 +232,8 @@ template const char* NumberScan::Read(const char*, const char*, Digits&);
 template const char16_t* NumberScan::Read(const char16_t*, const char16_t*, Digits&);
 
 void NumberScan::AddDigit(char digit, Digits& digits) {
+    ++tally_.read;
+    if (digit != '0') tally_.readUpToNonZero = tally_.read;
     if (digitCount_ == 0 && digit == '0') {
         if (seenPoint_) --scale_;  // a leading zero after the point shifts the value down
         return;
@@ -249,30 +253,186 @@ std::optional<double> NumberScan::Value(const Digits& digits) const {
     return ToDouble(negative_, {digits.data(), digitCount_, truncatedNonZero_, scale_}, exponent);
 }
 
+bool NumberScan::SkipKnownDigits(std::int64_t count, bool anyNonZero) {
+    if (part_ != Part::Mantissa) return false;
+    if (digitCount_ == kKeptDigits) {
+        if (!seenPoint_) scale_ += count;
+        truncatedNonZero_ = truncatedNonZero_ || anyNonZero;
+        return true;
+    }
+    if (digitCount_ == 0 && !anyNonZero) {
+        if (seenPoint_) scale_ -= count;
+        anyDigit_ = anyDigit_ || count > 0;
+        return true;
+    }
+    return false;
+}
+
+bool NumberScan::InStepWith(const NumberScan& old) const {
+    // Before the number, the sign is still to come; a truncated non-zero digit that only the
+    // old scan has would have to be looked for in the rest.
+    return part_ == old.part_ && anyDigit_ == old.anyDigit_ && seenPoint_ == old.seenPoint_ &&
+           digitCount_ == old.digitCount_ && exponent_ == old.exponent_ &&
+           exponentNegative_ == old.exponentNegative_ && exponentDigit_ == old.exponentDigit_ &&
+           (part_ != Part::Lead || negative_ == old.negative_) &&
+           (truncatedNonZero_ || !old.truncatedNonZero_);
+}
+
+NumberScan NumberScan::CarryOn(const NumberScan& old, const NumberScan& oldLater) const {
+    NumberScan later = oldLater;
+    later.scale_ += scale_ - old.scale_;
+    later.truncatedNonZero_ = truncatedNonZero_ || oldLater.truncatedNonZero_;
+    if (part_ != Part::Lead) later.negative_ = negative_;
+    return later;
+}
+
 }  // namespace detail
 
+namespace {
+
+std::size_t Shifted(std::size_t position, std::size_t removedLength, std::size_t insertedLength) {
+    return position - removedLength + insertedLength;
+}
+
+}  // namespace
+
 ResumableReading::ResumableReading() {
-    Update({}, 0);
+    Reserve(0);
+    saved_.push_back(State{});
 }
 
-void ResumableReading::Update(std::u16string_view text, std::size_t unchangedBefore) {
-    unchangedBefore = std::min(unchangedBefore, text.size());
-    if (unchangedBefore < state_.position) {
-        const std::size_t kept = std::min(unchangedBefore / kStride, saved_.size());
-        saved_.resize(kept);
-        state_ = kept > 0 ? saved_.back() : State{};
+void ResumableReading::Reserve(std::size_t textSize) {
+    // Neighbours never closer than a stride: two saved states a stride at most, and a few more
+    // where an edit joins new ones to kept ones, before they are thinned out.
+    saved_.reserve(2 * (textSize / kStride) + 8);
+}
+
+void ResumableReading::Update(std::u16string_view text, std::size_t position,
+                              std::size_t removedLength, std::size_t insertedLength) {
+    const std::size_t oldSize = textSize_;
+    textSize_ = text.size();
+    const bool fits = position <= oldSize && position <= text.size() &&
+                      removedLength <= oldSize - position &&
+                      insertedLength <= text.size() - position &&
+                      oldSize - removedLength == text.size() - insertedLength;
+    if (!fits) {  // taken as a change of everything from there on
+        position = std::min({position, oldSize, text.size()});
+        removedLength = oldSize - position;
+        insertedLength = text.size() - position;
     }
-    Read(text);
+    // Nothing past the character that ended the number counts.
+    if (state_.scan.Ended() && position >= state_.position) return;
+
+    const auto firstChanged =
+        std::upper_bound(saved_.begin(), saved_.end(), position,
+                         [](std::size_t at, const State& state) { return at < state.position; });
+    const auto firstKept =
+        std::lower_bound(firstChanged, saved_.end(), position + removedLength,
+                         [](const State& state, std::size_t at) { return state.position < at; });
+    const auto first = static_cast<std::size_t>(firstChanged - saved_.begin());
+    const auto kept = static_cast<std::size_t>(firstKept - saved_.begin());
+
+    // New saved states a stride apart from the last one before the change up to the first
+    // kept one (or the end), in the place of those in between.
+    const State start = saved_[first - 1];
+    const std::size_t target = kept < saved_.size()
+                                   ? Shifted(saved_[kept].position, removedLength, insertedLength)
+                                   : text.size();
+    const std::size_t fresh = target > start.position ? (target - start.position - 1) / kStride : 0;
+    const auto at = [this](std::size_t index) {
+        return saved_.begin() + static_cast<std::ptrdiff_t>(index);
+    };
+    if (fresh < kept - first) {
+        saved_.erase(at(first + fresh), at(kept));
+    } else {
+        saved_.insert(at(kept), fresh - (kept - first), State{});
+    }
+    const std::size_t join = first + fresh;
+
+    const State oldFinal = state_;
+    state_ = start;
+    ReadAgain(text, first, join, {removedLength, insertedLength}, oldFinal);
+    ThinOutAround(join);
 }
 
-void ResumableReading::Read(std::u16string_view text) {
-    while (state_.position < text.size() && !state_.scan.Ended()) {
-        // Up to the next saved state at most.
-        const std::size_t stop = std::min(text.size(), (state_.position / kStride + 1) * kStride);
-        const char16_t* from = text.data() + state_.position;
-        state_.position +=
-            static_cast<std::size_t>(state_.scan.Read(from, text.data() + stop, digits_) - from);
-        if (state_.position % kStride == 0) saved_.push_back(state_);
+void ResumableReading::ReadAgain(std::u16string_view text, std::size_t first, std::size_t join,
+                                 Lengths change, const State& oldFinal) {
+    const auto dropFrom = [this](std::size_t index) {
+        saved_.erase(saved_.begin() + static_cast<std::ptrdiff_t>(index), saved_.end());
+    };
+    for (std::size_t k = first; k < join; ++k) {
+        if (!ReadOn(text, state_.position + kStride, state_)) return dropFrom(k);
+        saved_[k] = state_;
+    }
+    // The kept states, moved with the text after the change. The stretch before the first of
+    // them held the change; those after it are as they were, and where their digits only
+    // count, they are not read again. Once the reading is in step with the old one, the rest
+    // follows from the old one without reading.
+    std::optional<State> inStepAt;  // the old state there
+    for (std::size_t k = join; k < saved_.size(); ++k) {
+        const State old = saved_[k];
+        const std::size_t position = Shifted(old.position, change.removed, change.inserted);
+        if (inStepAt) {
+            saved_[k] = {position, state_.scan.CarryOn(inStepAt->scan, old.scan), old.before};
+            continue;
+        }
+        const Stretch* known = k > join ? &old.before : nullptr;
+        if (!SkipOrReadOn(text, position, known, state_)) return dropFrom(k);
+        saved_[k] = state_;
+        if (state_.scan.InStepWith(old.scan)) inStepAt = old;
+    }
+    if (inStepAt) {
+        state_ = {Shifted(oldFinal.position, change.removed, change.inserted),
+                  state_.scan.CarryOn(inStepAt->scan, oldFinal.scan), oldFinal.before};
+        return;
+    }
+    // The last stretch is the old one where the last saved state is a kept one.
+    const bool lastKept = saved_.size() > join;
+    SkipOrReadOn(text, text.size(), lastKept ? &oldFinal.before : nullptr, state_);
+}
+
+bool ResumableReading::SkipOrReadOn(std::u16string_view text, std::size_t to, const Stretch* known,
+                                    State& state) {
+    if (known != nullptr && known->digitsOnly &&
+        state.scan.SkipKnownDigits(static_cast<std::int64_t>(to - state.position),
+                                   known->anyNonZero)) {
+        state.position = to;
+        state.before = *known;
+        return true;
+    }
+    return ReadOn(text, to, state);
+}
+
+bool ResumableReading::ReadOn(std::u16string_view text, std::size_t to, State& state) {
+    const detail::NumberScan::DigitTally before = state.scan.Tally();
+    const char16_t* from = text.data() + state.position;
+    const auto read =
+        static_cast<std::size_t>(state.scan.Read(from, text.data() + to, digits_) - from);
+    state.position += read;
+    const detail::NumberScan::DigitTally& after = state.scan.Tally();
+    state.before = {after.read - before.read == static_cast<std::int64_t>(read),
+                    after.readUpToNonZero > before.read};
+    return state.position == to && !state.scan.Ended();
+}
+
+void ResumableReading::ThinOutAround(std::size_t join) {
+    // Only neighbours on both sides of the join can be needless: the new states are a stride
+    // apart, and so are the kept ones among themselves. A state is needless where its
+    // neighbours are a stride apart or less, or where it stands where the one before stands.
+    std::size_t middle = std::max<std::size_t>(join, 2) - 1;
+    while (middle < saved_.size() && middle <= join) {
+        const std::size_t previous = saved_[middle - 1].position;
+        const bool needless =
+            saved_[middle].position == previous ||
+            (middle + 1 < saved_.size() && saved_[middle + 1].position - previous <= kStride);
+        if (!needless) {
+            ++middle;
+            continue;
+        }
+        Stretch& next = middle + 1 < saved_.size() ? saved_[middle + 1].before : state_.before;
+        const Stretch& dropped = saved_[middle].before;
+        next = {dropped.digitsOnly && next.digitsOnly, dropped.anyNonZero || next.anyNonZero};
+        saved_.erase(saved_.begin() + static_cast<std::ptrdiff_t>(middle));
     }
 }
 

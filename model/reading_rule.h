@@ -62,6 +62,29 @@ class NumberScan {
     // What `ReadNumber` gives for the text read so far, whose digits are in `digits`.
     std::optional<double> Value(const Digits& digits) const;
 
+    // The significand's digits read so far, counted to tell what a stretch of text held: all
+    // of them, and all of them up to the last one that is not zero.
+    struct DigitTally {
+        std::int64_t read = 0;
+        std::int64_t readUpToNonZero = 0;
+    };
+    const DigitTally& Tally() const { return tally_; }
+
+    // Reads on over `count` significand digits known only by whether one of them is not zero,
+    // where that is all that they change: past the kept digits, or zeros before the first
+    // significant one. False, reading nothing, where their values matter.
+    bool SkipKnownDigits(std::int64_t count, bool anyNonZero);
+
+    // Whether this scan, standing where `old` stood in another text, reads any rest of a text
+    // as `old` does, but for what `CarryOn` makes of it: the digits read so far and their scale
+    // never steer the reading, a non-zero digit past the kept ones stays so, and neither does
+    // the sign once read. The values of the kept digits do not count: they are written once
+    // and only read for the value.
+    bool InStepWith(const NumberScan& old) const;
+    // Where this scan, in step with `old`, stands after a rest of a text that took `old` to
+    // `oldLater`.
+    NumberScan CarryOn(const NumberScan& old, const NumberScan& oldLater) const;
+
   private:
     // The parts of a number in reading order; a character that ends one part is read again as
     // the start of the next.
@@ -85,41 +108,71 @@ class NumberScan {
     int digitCount_ = 0;
     std::int64_t scale_ = 0;  // the significand is 0.d1d2d3... x 10^scale_
     std::int64_t exponent_ = 0;
+    DigitTally tally_;
 };
 
 }  // namespace detail
 
-// The same rule over a text that keeps changing, mostly at its end, as a cell's text does while
-// someone types: after a change only the part from the change on is read again. The text is
+// The same rule over a text that keeps changing, as a cell's text does while someone types or
+// edits it: after a change only the text near it is read again, wherever it is. The text is
 // UTF-16; a character beyond ASCII fits no part of a number, as in `ReadNumber`.
 class ResumableReading {
   public:
     ResumableReading();
 
-    // The text now held; everything before `unchangedBefore` is as it was at the last update.
-    // Reads on from the last saved state at or before that position.
-    void Update(std::u16string_view text, std::size_t unchangedBefore);
+    // The text now held: of the text at the last update, the `removedLength` characters from
+    // `position` became the `insertedLength` characters from there; the rest is as it was.
+    // Reads again from the last saved state before the change, up to where the reading falls
+    // in step with the last one or the text's digits are known from the last reading.
+    void Update(std::u16string_view text, std::size_t position, std::size_t removedLength,
+                std::size_t insertedLength);
     // Makes room beforehand for reading a text of `textSize` characters, so that an update of
     // up to that size cannot run out of memory.
-    void Reserve(std::size_t textSize) { saved_.reserve(textSize / kStride + 1); }
+    void Reserve(std::size_t textSize);
     // What `ReadNumber` gives for the text of the last update.
     std::optional<double> Value() const { return state_.scan.Value(digits_); }
 
   private:
-    // Where the reading stands after `position` characters.
+    // What the text from the previous saved state on held, known from reading it: enough to
+    // read it again without looking at it where it is digits that only count.
+    struct Stretch {
+        bool digitsOnly = true;  // an empty stretch is
+        bool anyNonZero = false;
+    };
+    // Where the reading stands after `position` characters, and what it read since the
+    // previous saved state.
     struct State {
         std::size_t position = 0;
         detail::NumberScan scan;
+        Stretch before;
     };
-    // A saved state every this many characters: an edit at the end reads at most this many
-    // characters again, and the saved states take a hundredth of the text's own size.
-    static constexpr std::size_t kStride = 2048;
+    // A saved state at most every this many characters, and none that its neighbours make
+    // needless (they are no further apart than this): an edit reads at most about this many
+    // characters before it and one stretch after it, and the saved states (64 bytes each, two
+    // a stride at most) take under a hundredth of the text's own memory however it was edited.
+    static constexpr std::size_t kStride = 8192;
 
-    void Read(std::u16string_view text);
+    struct Lengths {
+        std::size_t removed;
+        std::size_t inserted;
+    };
+    // Reads again from `state_`, the saved state before saved_[first]: new saved states up to
+    // saved_[join], then the kept ones from there, moved by `change`, up to the end.
+    void ReadAgain(std::u16string_view text, std::size_t first, std::size_t join, Lengths change,
+                   const State& oldFinal);
+    // Reads `state` on through text[state.position, to); false where the number ended before
+    // `to` or there.
+    bool ReadOn(std::u16string_view text, std::size_t to, State& state);
+    // The same, but skips a stretch `known` from the last reading where its digits only count.
+    bool SkipOrReadOn(std::u16string_view text, std::size_t to, const Stretch* known, State& state);
+    // Drops the saved states around `join` that their neighbours make needless.
+    void ThinOutAround(std::size_t join);
 
     State state_;
+    std::size_t textSize_ = 0;
     detail::NumberScan::Digits digits_{};
-    std::vector<State> saved_;  // saved_[k] stands at position (k + 1) * kStride
+    // Ascending positions, the first at 0; none past where the reading stopped.
+    std::vector<State> saved_;
 };
 
 bool TryReadNumber(std::string_view text, double& value) {

@@ -45,11 +45,13 @@ void DialCellEdit::MakeRoomFor(qsizetype textSize) {
     reading_->value.Reserve(static_cast<std::size_t>(textSize));
 }
 
-void DialCellEdit::TextChangedFrom(qsizetype position) {
+void DialCellEdit::TextEdited(const LineTextModel::Edit& edit) {
     // Room for the reading was made before the edit; it cannot run out of memory here.
     const auto* data = reinterpret_cast<const char16_t*>(text().constData());
     reading_->value.Update({data, static_cast<std::size_t>(text().size())},
-                           static_cast<std::size_t>(position));
+                           static_cast<std::size_t>(edit.position),
+                           static_cast<std::size_t>(edit.removedLength),
+                           static_cast<std::size_t>(edit.insertedLength));
     reading_->numbersRead = false;
 }
 

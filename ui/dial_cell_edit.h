@@ -54,7 +54,7 @@ class DialCellEdit : public LongLineEdit {
 
   protected:
     void MakeRoomFor(qsizetype textSize) override;
-    void TextChangedFrom(qsizetype position) override;
+    void TextEdited(const LineTextModel::Edit& edit) override;
 
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -9,8 +9,6 @@
 namespace figcalc::ui {
 namespace {
 
-constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
-
 // Combining marks begin at U+0300: below it every character is a grapheme of its own.
 constexpr char16_t kFirstCombining = 0x300;
 
@@ -234,7 +232,7 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
         text_.replace(position, removed.size(), replacement);
     }
     lastChange_ = Change{position, removed, replacement.size()};
-    NoteChange(position);
+    NoteChange(position, removed.size(), replacement.size());
     knownWordBlocks_ = std::min(knownWordBlocks_, position / kWordBlock);
     rightToLeftUnits_ += RightToLeftUnits(replacement) - RightToLeftUnits(removed);
     UpdateDirection(position);
@@ -249,14 +247,27 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     if (changeHook_) changeHook_(lastChange_);
 }
 
-void LineTextModel::NoteChange(qsizetype position) {
+void LineTextModel::NoteChange(qsizetype position, qsizetype removedLength,
+                               qsizetype insertedLength) {
+    // Two changes in a row are one from the first start of either to the last end of either:
+    // what stays before the one and after the other stays in both.
+    const qsizetype unchangedEnd = size() - position - insertedLength;
+    if (!changed_) {
+        changed_ = true;
+        changedFrom_ = position;
+        unchangedEnd_ = unchangedEnd;
+        sizeBefore_ = size() - insertedLength + removedLength;
+        return;
+    }
     changedFrom_ = std::min(changedFrom_, position);
+    unchangedEnd_ = std::min(unchangedEnd_, unchangedEnd);
 }
 
-qsizetype LineTextModel::takeChangedFrom() {
-    const qsizetype from = changedFrom_ == kNoChange ? size() + 1 : changedFrom_;
-    changedFrom_ = kNoChange;
-    return from;
+std::optional<LineTextModel::Edit> LineTextModel::takeEdit() {
+    if (!changed_) return std::nullopt;
+    changed_ = false;
+    return Edit{changedFrom_, sizeBefore_ - unchangedEnd_ - changedFrom_,
+                size() - unchangedEnd_ - changedFrom_};
 }
 
 qsizetype LineTextModel::nextCharacter(qsizetype position) const {

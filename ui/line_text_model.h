@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -91,8 +92,15 @@ class LineTextModel {
     // does drawing it need the whole bidirectional algorithm.
     bool hasRightToLeft() const { return rightToLeftUnits_ > 0; }
 
-    // The lowest position whose text changed since the last call; size() + 1 when none did.
-    qsizetype takeChangedFrom();
+    // The changes of the text since the last call, as one replacement: the `removedLength`
+    // characters from `position` of the text as it was then became the `insertedLength`
+    // characters from there. None when the text did not change.
+    struct Edit {
+        qsizetype position = 0;
+        qsizetype removedLength = 0;
+        qsizetype insertedLength = 0;
+    };
+    std::optional<Edit> takeEdit();
 
     // Told of every change of the text just after it was made (what lastChange() then tells).
     // Must not throw.
@@ -120,7 +128,7 @@ class LineTextModel {
     void Replace(qsizetype position, const QString& removed, const QString& replacement);
     qsizetype GraphemeBoundary(qsizetype position, bool forward) const;
     bool JoinsLastStep(EditKind kind, qsizetype position, qsizetype removedLength) const;
-    void NoteChange(qsizetype position);
+    void NoteChange(qsizetype position, qsizetype removedLength, qsizetype insertedLength);
 
     // The word classes of the desktop's line edit: blanks, punctuation that separates words,
     // and everything else.
@@ -146,7 +154,13 @@ class LineTextModel {
     std::vector<Step> undo_;
     std::vector<Step> redo_;
     bool separated_ = true;
+    // The changes since the last takeEdit(): the text before `changedFrom_` and its last
+    // `unchangedEnd_` characters are as they were when it was `sizeBefore_` long. An empty
+    // text is new at first.
+    bool changed_ = true;
     qsizetype changedFrom_ = 0;
+    qsizetype unchangedEnd_ = 0;
+    qsizetype sizeBefore_ = 0;
     Change lastChange_;
     ChangeHook changeHook_;
 

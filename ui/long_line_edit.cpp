@@ -676,10 +676,10 @@ void LongLineEdit::DeleteSelection() {
 // ---- after every change
 
 void LongLineEdit::Sync() {
-    const qsizetype changedFrom = model_.takeChangedFrom();
-    const bool changed = changedFrom <= model_.size();
+    const std::optional<LineTextModel::Edit> edit = model_.takeEdit();
+    const bool changed = edit.has_value();
     if (changed) {
-        TextChangedFrom(changedFrom);
+        TextEdited(*edit);
         view_.Invalidate();
         // A line the user is not in shows its text from the start, whoever set it.
         if (!hasFocus()) model_.moveCursor(0, false);

@@ -100,9 +100,9 @@ class LongLineEdit : public QWidget {
     // Called before an edit whose text will be `textSize` characters long; may throw
     // std::bad_alloc, and the line then stays as it was.
     virtual void MakeRoomFor(qsizetype textSize) { (void)textSize; }
-    // Called after every change of the text, before textChanged: everything before `position`
-    // is as it was.
-    virtual void TextChangedFrom(qsizetype position) { (void)position; }
+    // Called after every change of the text, before textChanged, with what changed since the
+    // last call.
+    virtual void TextEdited(const LineTextModel::Edit& edit) { (void)edit; }
 
     // The line within the frame, where the text is drawn.
     QRect LineRect() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <clocale>
 #include <cmath>
@@ -153,8 +154,9 @@ TEST(ReadNumber, DigitRunsReadByTheirCountKeepTheDigitThatMatters) {
         EXPECT_EQ(ReadNumber(c.text), c.expected) << shown;
         std::u16string wide(c.text.begin(), c.text.end());
         ResumableReading reading;
-        reading.Update(wide.substr(0, wide.size() / 2) + u"9", 0);
-        reading.Update(wide, wide.size() / 2);
+        const std::u16string typedOver = wide.substr(0, wide.size() / 2) + u"9";
+        reading.Update(typedOver, 0, 0, typedOver.size());
+        reading.Update(wide, wide.size() / 2, 1, wide.size() - wide.size() / 2);
         EXPECT_EQ(reading.Value(), c.expected) << "resumed: " << shown;
     }
 }
@@ -224,14 +226,19 @@ TEST_F(ResumableReadingTest, ReadsAsTheWholeTextAfterEveryEdit) {
         ResumableReading reading;
         for (int step = 0; step < 300; ++step) {
             std::size_t from = text.size();
+            std::size_t removed = 0;
+            std::size_t inserted = 0;
             switch (pick(6)) {
                 case 0:
                 case 1:  // typed at the end
                     text += character();
+                    inserted = 1;
                     break;
                 case 2:  // erased at the end
-                    if (!text.empty()) text.pop_back();
+                    if (text.empty()) continue;
+                    text.pop_back();
                     from = text.size();
+                    removed = 1;
                     break;
                 case 3: {  // a paste somewhere, up to a few strides long
                     const std::size_t at = pick(text.size() + 1);
@@ -240,11 +247,13 @@ TEST_F(ResumableReadingTest, ReadsAsTheWholeTextAfterEveryEdit) {
                         c = character();
                     text.insert(at, pasted);
                     from = at;
+                    inserted = pasted.size();
                     break;
                 }
                 case 4: {  // a cut somewhere
                     const std::size_t at = pick(text.size() + 1);
-                    text.erase(at, pick(3000));
+                    removed = std::min(pick(3000), text.size() - at);
+                    text.erase(at, removed);
                     from = at;
                     break;
                 }
@@ -253,12 +262,104 @@ TEST_F(ResumableReadingTest, ReadsAsTheWholeTextAfterEveryEdit) {
                     const std::size_t at = pick(text.size());
                     text[at] = character();
                     from = at;
+                    removed = inserted = 1;
                     break;
                 }
             }
-            reading.Update(text, from);
+            reading.Update(text, from, removed, inserted);
             ExpectSameAsWhole(reading, text, step);
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// Edits of long texts where the reading after the change could go wrong: in front of what
+// is kept, in the middle, across the last kept digit and the saved states' places, turning
+// the last non-zero digit to zero and back, ending the number early and no longer, a point,
+// an exponent, a sign and huge cuts. Each step is checked against the whole text.
+TEST_F(ResumableReadingTest, EditsOfLongTextsReadAsTheWholeText) {
+    constexpr std::size_t kLong = 40'000;
+    constexpr std::size_t kEnd = std::u16string::npos;  // the text's end, whatever its length
+    std::mt19937 random(7);
+    std::u16string someDigits(kLong, u'0');
+    for (char16_t& c : someDigits)
+        c = static_cast<char16_t>(u'0' + random() % 10);
+    const std::u16string zeros(kLong, u'0');
+    const std::u16string halfway = u"9007199254740993";  // 2^53 + 1
+    struct Edit {
+        std::size_t at;
+        std::size_t removed;
+        std::u16string inserted;
+    };
+    struct Sequence {
+        const char* name;
+        std::u16string start;
+        std::vector<Edit> edits;
+    };
+    const std::vector<Sequence> sequences = {
+        {"a digit at the front of digits",
+         someDigits,
+         {{0, 0, u"5"}, {0, 1, u""}, {0, 0, u"0"}, {0, 0, u"123"}, {0, 4, u""}, {0, 1, u"9"}}},
+        {"a digit at the front of zeros and a 7",
+         zeros + u"7",
+         {{0, 0, u"5"}, {0, 1, u""}, {0, 0, u"5"}, {1, 0, u"3"}, {0, 2, u""}, {0, 0, u"0"}}},
+        {"in the middle",
+         someDigits,
+         {{20'000, 0, u"5"}, {20'000, 1, u""}, {20'000, 1, u"0"}, {20'000, 0, u"77777"}}},
+        {"across the last kept digit",
+         someDigits,
+         {{799, 0, u"4"}, {800, 0, u"4"}, {801, 1, u""}, {799, 3, u""}, {790, 20, u"1"}}},
+        {"at the saved states' places",
+         someDigits,
+         {{8191, 0, u"1"}, {8192, 1, u""}, {8193, 0, u"22"}, {16382, 4, u""}, {16384, 0, u"3"}}},
+        // Halfway between two doubles: the digits past the kept ones decide the rounding.
+        {"the last non-zero digit to zero and back",
+         halfway + u"." + zeros + u"3" + zeros.substr(0, 5000),
+         {{kLong + 17, 1, u"0"}, {kLong + 17, 1, u"3"}, {15, 1, u"2"}, {15, 1, u"3"}}},
+        {"past the kept digits, a non-zero digit among zeros",
+         halfway + u"." + zeros,
+         {{30'000, 1, u"1"}, {30'000, 1, u"0"}, {5000, 0, u"2"}, {5000, 1, u""}}},
+        {"past the kept digits, before the point",
+         halfway + zeros + u"e-40000",
+         {{20'000, 1, u"1"}, {20'000, 1, u"0"}, {0, 0, u"0"}, {0, 1, u""}, {5000, 0, u"5"}}},
+        {"a character that ends the number early, and no more",
+         someDigits,
+         {{10'000, 0, u"x"}, {10'000, 1, u""}, {0, 0, u"x"}, {0, 1, u""}, {kLong, 0, u" x"}}},
+        {"blanks inside",
+         someDigits,
+         {{5000, 0, u" "}, {6000, 0, u"\t\n"}, {0, 0, u"  "}, {5002, 1, u""}}},
+        {"a point",
+         someDigits,
+         {{30'000, 0, u"."}, {30'000, 1, u""}, {0, 0, u"."}, {100, 0, u"."}, {0, 1, u""}}},
+        {"zeros after the point, then a digit",
+         u"0." + zeros + u"1",
+         {{2, 0, u"0"}, {2, 1, u""}, {1, 1, u""}, {1, 0, u"."}, {0, 0, u"5"}, {0, 1, u""}}},
+        {"an exponent",
+         someDigits + u"e5",
+         {{kEnd, 0, u"0"}, {20'000, 0, u"e-3"}, {20'000, 3, u""}, {kLong, 2, u"E"}}},
+        {"a sign",
+         someDigits,
+         {{0, 0, u"-"}, {0, 1, u"+"}, {0, 1, u""}, {0, 0, u" -"}, {1, 0, u"-"}}},
+        {"huge cuts and pastes",
+         someDigits + u"." + someDigits,
+         {{5000, 30'000, u""}, {1, kEnd, u""}, {kEnd, 0, someDigits}, {0, kEnd, zeros}}},
+        {"beyond the double range and back",
+         u"9" + zeros.substr(0, 400),
+         {{1, 0, u"0"}, {1, 1, u""}, {0, 0, u"0."}, {0, 2, u""}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        std::u16string text = sequence.start;
+        ResumableReading reading;
+        reading.Update(text, 0, 0, text.size());
+        ExpectSameAsWhole(reading, text, 0);
+        int step = 1;
+        for (const Edit& edit : sequence.edits) {
+            const std::size_t at = std::min(edit.at, text.size());
+            const std::size_t removed = std::min(edit.removed, text.size() - at);
+            text.replace(at, removed, edit.inserted);
+            reading.Update(text, at, removed, edit.inserted.size());
+            ExpectSameAsWhole(reading, text, step++);
         }
     }
 }
@@ -267,16 +368,16 @@ TEST_F(ResumableReadingTest, TypingAtTheEndOfAMillionDigits) {
     std::u16string text(1'000'000, u'0');
     text += u"7";
     ResumableReading reading;
-    reading.Update(text, 0);
+    reading.Update(text, 0, 0, text.size());
     EXPECT_EQ(reading.Value(), 7.0);
     for (char16_t c : std::u16string(u"5.5e3 x")) {
         text += c;
-        reading.Update(text, text.size() - 1);
+        reading.Update(text, text.size() - 1, 0, 1);
         ExpectSameAsWhole(reading, text, 0);
     }
     while (text.size() > 999'990) {
         text.pop_back();
-        reading.Update(text, text.size());
+        reading.Update(text, text.size(), 1, 0);
         ExpectSameAsWhole(reading, text, 1);
     }
 }

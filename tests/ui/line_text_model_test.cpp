@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -316,6 +317,52 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false}),
     [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// What the model reports as changed since its last report: one replacement that turns the
+// text as it was then into the text now, however many edits came between, and no wider than
+// they were. A reading of the text reads again only what it covers.
+TEST(TakenEdits, TurnTheTextAsItWasIntoTheTextNow) {
+    struct Replacement {
+        qsizetype from;
+        qsizetype to;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Replacement> edits;  // each replaces text[from, to) by its text
+        LineTextModel::Edit expected;
+    };
+    const QString start = QStringLiteral("0123456789");
+    const std::vector<Case> cases = {
+        {"a character typed at the end", {{10, 10, "a"}}, {10, 0, 1}},
+        {"one erased", {{3, 4, ""}}, {3, 1, 0}},
+        {"two apart", {{1, 2, "xy"}, {8, 9, ""}}, {1, 7, 7}},
+        {"a move, as a drag does", {{2, 4, ""}, {6, 6, "23"}}, {2, 6, 6}},
+        {"the later one before the first", {{7, 8, ""}, {0, 1, "ab"}}, {0, 8, 8}},
+        {"one inside the other", {{2, 8, "abcdef"}, {4, 5, ""}}, {2, 6, 5}},
+        {"everything", {{0, 10, "z"}, {1, 1, "y"}}, {0, 10, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineTextModel model;
+        model.setText(start);
+        ASSERT_TRUE(model.takeEdit().has_value());
+        for (const Replacement& edit : c.edits) {
+            model.select(edit.from, edit.to);
+            model.insert(QString::fromUtf8(edit.text));
+        }
+        const std::optional<LineTextModel::Edit> taken = model.takeEdit();
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(taken->position, c.expected.position);
+        EXPECT_EQ(taken->removedLength, c.expected.removedLength);
+        EXPECT_EQ(taken->insertedLength, c.expected.insertedLength);
+        QString replayed = start;
+        replayed.replace(taken->position, taken->removedLength,
+                         model.text().mid(taken->position, taken->insertedLength));
+        EXPECT_EQ(replayed, model.text());
+        EXPECT_FALSE(model.takeEdit().has_value()) << "nothing changed since";
+    }
+}
 
 }  // namespace
 }  // namespace figcalc::ui
