@@ -39,14 +39,17 @@ struct DigitRun {
 template <typename Char>
 DigitRun ReadDigitRun(const Char* run) {
     using Unit = std::make_unsigned_t<Char>;
-    bool other = false;
-    bool nonZero = false;
+    // Reduced as whole numbers, which the compiler reads several at a time (flags it reads one
+    // by one): the largest distance from '0' tells whether all are digits, their union whether
+    // one is not zero.
+    Unit largest = 0;
+    Unit any = 0;
     for (std::size_t k = 0; k < detail::kDigitRun; ++k) {
         const auto offset = static_cast<Unit>(static_cast<Unit>(run[k]) - Unit{'0'});
-        other |= offset > 9;
-        nonZero |= offset != 0;
+        largest = std::max(largest, offset);
+        any |= offset;
     }
-    return {!other, nonZero};
+    return {largest <= 9, any != 0};
 }
 
 constexpr char Narrow(char c) {

@@ -459,11 +459,13 @@ namespace figcalc::ui {
 qsizetype LineTextModel::RightToLeftUnits(const QString& text) {
     const auto* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
-    // Most texts are digits: a first pass that vectorises finds whether any unit needs a look.
-    bool any = false;
+    // Most texts are digits: a first pass finds whether any unit needs a look. The union of all
+    // units is at least the largest of them, and is reduced several units at a time (a flag
+    // would be reduced one by one).
+    char16_t all = 0;
     for (qsizetype k = 0; k < size; ++k)
-        any |= data[k] >= kFirstRightToLeft;
-    if (!any) return 0;
+        all |= data[k];
+    if (all < kFirstRightToLeft) return 0;
     qsizetype count = 0;
     for (qsizetype k = 0; k < size; ++k) {
         const char16_t unit = data[k];
