@@ -194,9 +194,9 @@ std::string Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
 
 std::optional<std::string> Transfer::Fetch() {
     try {
-        const auto* notify =
-            reinterpret_cast<xcb_selection_notify_event_t*>(WaitFor(XCB_SELECTION_NOTIFY).get());
-        if (notify->property == XCB_ATOM_NONE) return std::nullopt;  // no UTF-8 text offered
+        const EventPtr answer = WaitFor(XCB_SELECTION_NOTIFY);
+        const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get());
+        if (notify.property == XCB_ATOM_NONE) return std::nullopt;  // no UTF-8 text offered
         ReplyPtr<xcb_get_property_reply_t> head = Property(false, 0);
         if (head == nullptr) throw NoAnswer{};
         if (head->type == atom(Atom::Incr)) {
