@@ -2,10 +2,10 @@
 
 # To build and start the program.
 # xdg-utils opens the about panel's links in the desktop's browser and mail program;
-# qt6-wayland lets the window open natively in a Wayland session; libxcb1-dev (found through
-# pkgconf) fetches another X11 program's pasted text.
-PROGRAM_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev libxcb1-dev qt6-qpa-plugins
-    qt6-wayland fonts-liberation xdg-utils)
+# qt6-wayland lets the window open natively in a Wayland session; libxcb1-dev and libx11-dev
+# (found through pkgconf) fetch another X11 program's pasted text on the toolkit's display.
+PROGRAM_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev libxcb1-dev libx11-dev
+    qt6-qpa-plugins qt6-wayland fonts-liberation xdg-utils)
 # To build and run every test, on top of the program's.
 # desktop-file-utils and appstream validate the menu entry and metadata; dpkg-dev packs the
 # Debian package, which lintian reviews; man-db reads the manual page and mandoc checks it;

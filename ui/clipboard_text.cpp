@@ -15,30 +15,33 @@
 namespace figcalc::ui {
 namespace {
 
-// Another X11 program's text, fetched by this program itself (see x11_selection.h). Null
-// where the toolkit reads the clipboard: another platform, a text this program put there, or
-// an owner that offers no UTF-8 text.
-std::optional<std::string> OtherX11ProgramsText(QClipboard::Mode mode) {
-    if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return std::nullopt;
+// Another X11 program's text, fetched by this program itself (see x11_selection.h). Not
+// offered where the toolkit reads the clipboard: another platform, a text this program put
+// there, or an owner that offers no UTF-8 text.
+X11SelectionText OtherX11ProgramsText(QClipboard::Mode mode) {
+    if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return {};
 #if QT_CONFIG(xcb)
     // Another platform may answer for X11 too (the headless one does, with no connection).
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) {
-        return std::nullopt;  // the toolkit answers itself; asked over the wire, it would wait
-    }
+    if (x11 == nullptr || x11->connection() == nullptr) return {};
     X11SelectionRequest request;
     request.selection =
         mode == QClipboard::Clipboard ? X11Selection::Clipboard : X11Selection::Primary;
-    // The owner as the toolkit's own connection sees it: a second connection that reached
-    // another display (the toolkit's -display option) finds another owner and fetches nothing.
+    // The owner as the toolkit's own connection sees it, on the toolkit's own display.
     request.expectedOwner = X11SelectionOwner(x11->connection(), request.selection);
-    if (request.expectedOwner == 0) return std::nullopt;
+    if (request.expectedOwner == 0) return {};
+    // The toolkit answers for this program's windows; asked over the wire, it would wait for
+    // itself.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (IsX11WindowOf(x11->connection(), request.expectedOwner) ||
+        (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection())) {
+        return {};
+    }
+    request.display = X11DisplayName(x11->display());
     return FetchX11SelectionUtf8(request);
 #else
-    return std::nullopt;
+    return {};
 #endif
 }
 
@@ -60,9 +63,15 @@ QString DecodeUtf8(std::string_view utf8) {
 
 }  // namespace
 
-QString ClipboardText(QClipboard::Mode mode) {
-    if (std::optional<std::string> fetched = OtherX11ProgramsText(mode)) {
-        return DecodeUtf8(*fetched);
+std::optional<QString> ClipboardText(QClipboard::Mode mode) {
+    const X11SelectionText fetched = OtherX11ProgramsText(mode);
+    switch (fetched.outcome) {
+        case X11SelectionText::Outcome::Fetched:
+            return DecodeUtf8(fetched.utf8);
+        case X11SelectionText::Outcome::NoAnswer:
+            return std::nullopt;
+        case X11SelectionText::Outcome::NotOffered:
+            break;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
     if (data == nullptr) return {};

@@ -5,11 +5,15 @@
 #include <QClipboard>
 #include <QString>
 
+#include <optional>
+
 namespace figcalc::ui {
 
-// The text that a paste from the clipboard `mode` inserts. Throws std::bad_alloc where it does
-// not fit in the memory left; every byte of the transfer is freed by then.
-QString ClipboardText(QClipboard::Mode mode);
+// The text that a paste from the clipboard `mode` inserts; none where the program holding it
+// stopped answering or went away (an empty text is a text, and replaces a selection). Throws
+// std::bad_alloc where it does not fit in the memory left; every byte of the transfer is freed
+// by then.
+std::optional<QString> ClipboardText(QClipboard::Mode mode);
 
 // Gives the memory that a refused paste freed back to the system. A transfer arrives in
 // pieces, which the C library keeps for later use whatever their total; given back, the

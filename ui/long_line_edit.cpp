@@ -250,8 +250,9 @@ void LongLineEdit::insert(const QString& inserted) {
 void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
     bool pastedWhole = false;
     try {
-        QString pasted = ClipboardText(mode);
-        if (pasted.isEmpty() && !model_.hasSelection()) return;
+        std::optional<QString> arrived = ClipboardText(mode);
+        if (!arrived || (arrived->isEmpty() && !model_.hasSelection())) return;
+        QString pasted = std::move(*arrived);
         // A text that the clipboard still holds (one this program put there) is taken as a copy
         // of the line's own: shared, the first keystroke after it would copy it whole.
         if (!pasted.isDetached()) pasted = QString(pasted.constData(), pasted.size());

@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
+
+// Last: its macros (None, Bool, Status) would stand in for names in the headers above.
+#include <X11/Xlib.h>
 
 namespace figcalc::ui {
 namespace {
@@ -19,6 +23,7 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 using EventPtr = ReplyPtr<xcb_generic_event_t>;
+using PropertyReply = ReplyPtr<xcb_get_property_reply_t>;
 
 struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
@@ -32,27 +37,52 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::Count)> kA
     // Where the owner puts the text: a property of this program's own window.
     "FIGCALC_PASTED_TEXT"};
 
-// A transfer's end that leaves the text unread; the caller gets an empty text.
+// A transfer's end that leaves the text unread: the owner stopped answering or went away.
 struct NoAnswer {};
+
+// The server counts a property's length in 4-byte words and multiplies by four in 32 bits.
+constexpr std::uint32_t kMostWords = UINT32_MAX / 4;
+
+std::string_view Value(const xcb_get_property_reply_t& reply) {
+    const std::size_t length = std::size_t{reply.value_len} * (reply.format / 8);
+    return {static_cast<const char*>(xcb_get_property_value(&reply)), length};
+}
+
+xcb_window_t Owner(xcb_connection_t* connection, xcb_atom_t selection) {
+    ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+xcb_screen_t* Screen(xcb_connection_t* connection, int number) {
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
+        if (i == number) return it.data;
+    }
+    return nullptr;
+}
 
 class Transfer {
   public:
-    Transfer(xcb_connection_t* connection, std::chrono::milliseconds patience)
-        : connection_(connection), patience_(patience) {}
+    Transfer(xcb_connection_t* connection, const X11SelectionRequest& request)
+        : connection_(connection), request_(request) {}
 
-    bool Start(const X11SelectionRequest& request, int screen);
-    std::optional<std::string> Fetch();
+    bool Start(int screen);
+    X11SelectionText Fetch();
 
   private:
     xcb_atom_t atom(Atom which) const { return atoms_[static_cast<std::size_t>(which)]; }
     bool InternAtoms();
+    // Ends a transfer whose connection failed: for want of memory (the library closes it when
+    // a reply does not fit), or because the server went away.
+    [[noreturn]] void Lost() const;
     EventPtr WaitFor(std::uint8_t type);
-    ReplyPtr<xcb_get_property_reply_t> Property(bool remove, std::uint32_t length);
+    PropertyReply Property(bool remove, std::uint32_t length);
     std::string ReadWhole(std::uint32_t size);
     std::string ReadInPieces(std::uint32_t sizeAtLeast);
 
     xcb_connection_t* connection_;
-    std::chrono::milliseconds patience_;
+    const X11SelectionRequest& request_;
     std::array<xcb_atom_t, static_cast<std::size_t>(Atom::Count)> atoms_{};
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
@@ -74,28 +104,17 @@ bool Transfer::InternAtoms() {
     return all;
 }
 
-xcb_window_t Owner(xcb_connection_t* connection, xcb_atom_t selection) {
-    ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-xcb_screen_t* Screen(xcb_connection_t* connection, int number) {
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
-        if (i == number) return it.data;
-    }
-    return nullptr;
-}
-
-bool Transfer::Start(const X11SelectionRequest& request, int screenNumber) {
+bool Transfer::Start(int screenNumber) {
     if (!InternAtoms()) return false;
     selection_ =
-        atom(request.selection == X11Selection::Clipboard ? Atom::Clipboard : Atom::Primary);
+        atom(request_.selection == X11Selection::Clipboard ? Atom::Clipboard : Atom::Primary);
     const xcb_window_t owner = Owner(connection_, selection_);
-    if (owner == XCB_WINDOW_NONE || owner != request.expectedOwner) return false;
+    if (owner == XCB_WINDOW_NONE || owner != request_.expectedOwner) return false;
     xcb_screen_t* screen = Screen(connection_, screenNumber);
     if (screen == nullptr) return false;
+    // The owner's window going away ends the transfer at once, not after the patience.
+    const std::uint32_t ownerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, owner, XCB_CW_EVENT_MASK, &ownerEvents);
     window_ = xcb_generate_id(connection_);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
@@ -106,17 +125,27 @@ bool Transfer::Start(const X11SelectionRequest& request, int screenNumber) {
     return xcb_flush(connection_) > 0;
 }
 
+void Transfer::Lost() const {
+    if (xcb_connection_has_error(connection_) == XCB_CONN_CLOSED_MEM_INSUFFICIENT) {
+        throw std::bad_alloc();
+    }
+    throw NoAnswer{};
+}
+
 // The next event of `type` for this transfer's window; the owner's silence for longer than
-// the patience ends the transfer.
+// the patience, or its window's end, ends the transfer.
 EventPtr Transfer::WaitFor(std::uint8_t type) {
-    const auto deadline = std::chrono::steady_clock::now() + patience_;
+    const auto deadline = std::chrono::steady_clock::now() + request_.patience;
     for (;;) {
         while (EventPtr event{xcb_poll_for_event(connection_)}) {
-            if ((event->response_type & 0x7f) != type) continue;
-            if (type == XCB_SELECTION_NOTIFY) {
+            const std::uint8_t got = event->response_type & 0x7f;
+            if (got == XCB_DESTROY_NOTIFY) {
+                const auto* gone = reinterpret_cast<xcb_destroy_notify_event_t*>(event.get());
+                if (gone->window == request_.expectedOwner) throw NoAnswer{};
+            } else if (got == type && type == XCB_SELECTION_NOTIFY) {
                 const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
                 if (notify->requestor == window_ && notify->selection == selection_) return event;
-            } else if (type == XCB_PROPERTY_NOTIFY) {
+            } else if (got == type && type == XCB_PROPERTY_NOTIFY) {
                 const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
                 if (notify->window == window_ && notify->atom == atom(Atom::Property) &&
                     notify->state == XCB_PROPERTY_NEW_VALUE) {
@@ -124,62 +153,64 @@ EventPtr Transfer::WaitFor(std::uint8_t type) {
                 }
             }
         }
+        if (xcb_connection_has_error(connection_)) Lost();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || xcb_connection_has_error(connection_)) throw NoAnswer{};
+        if (left.count() <= 0) throw NoAnswer{};
         pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
         poll(&socket, 1, static_cast<int>(left.count()));
     }
 }
 
-constexpr std::uint32_t kMostWords = UINT32_MAX / 4;
-
-// The property's value from its start, up to `length` bytes; `remove` deletes it once read,
-// which tells an owner sending in pieces to send the next.
-ReplyPtr<xcb_get_property_reply_t> Transfer::Property(bool remove, std::uint32_t length) {
-    // The server counts in 4-byte words and multiplies by four in 32 bits.
+// The property's value from its start, up to `length` bytes; `remove` deletes it once read
+// whole, which tells an owner sending in pieces to send the next.
+PropertyReply Transfer::Property(bool remove, std::uint32_t length) {
     const std::uint32_t words = std::min(length / 4 + (length % 4 != 0 ? 1 : 0), kMostWords);
-    return ReplyPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
+    PropertyReply reply(xcb_get_property_reply(
         connection_,
         xcb_get_property(connection_, remove ? 1 : 0, window_, atom(Atom::Property),
                          XCB_GET_PROPERTY_TYPE_ANY, 0, words),
         nullptr));
-}
-
-std::string_view Value(const xcb_get_property_reply_t& reply) {
-    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(&reply));
-    return {static_cast<const char*>(xcb_get_property_value(&reply)), length};
+    if (reply == nullptr) Lost();
+    return reply;
 }
 
 std::string Transfer::ReadWhole(std::uint32_t size) {
+    if (size > request_.largest) throw std::bad_alloc();
     std::string text;
     text.reserve(size);  // before the value is asked for: its reply is as large again
-    ReplyPtr<xcb_get_property_reply_t> reply = Property(true, size);
-    if (reply == nullptr) throw NoAnswer{};
+    const PropertyReply reply = Property(true, size);
+    // Changed since its size was asked for, the value would be read cut short.
+    if (reply->type != atom(Atom::Utf8String) || reply->format != 8 || reply->bytes_after != 0 ||
+        Value(*reply).size() != size) {
+        throw NoAnswer{};
+    }
     text.append(Value(*reply));
     return text;
 }
 
 // The owner sends the text in pieces, each put on the property once the last one is deleted,
-// and ends with an empty one. It names a size the text has at least; a text that does not fit
-// is still read to its end, piece by piece, so that the owner is not left waiting.
+// and ends with an empty one. It may name a size the text has at least. A text that does not
+// fit is still read to its end, piece by piece, so that the owner is not left waiting.
 std::string Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
     std::string text;
-    bool fits = true;
+    bool fits = sizeAtLeast <= request_.largest;
     try {
-        text.reserve(sizeAtLeast);
+        if (fits) text.reserve(sizeAtLeast);
     } catch (const std::bad_alloc&) {
         fits = false;
     }
+    std::size_t received = 0;
     for (;;) {
         WaitFor(XCB_PROPERTY_NOTIFY);
-        ReplyPtr<xcb_get_property_reply_t> piece = Property(true, UINT32_MAX);
-        if (piece == nullptr) throw NoAnswer{};
+        const PropertyReply piece = Property(true, UINT32_MAX);
         // The owner's own notice of the size may come after its answer, when the size is gone
         // already: no piece. The end is a piece of no bytes, of the text's type.
         if (piece->type == XCB_ATOM_NONE || piece->type == atom(Atom::Incr)) continue;
         const std::string_view bytes = Value(*piece);
         if (bytes.empty()) break;
+        received += bytes.size();
+        if (received > request_.largest) throw std::bad_alloc();  // it may never end
         if (!fits) continue;
         try {
             text.append(bytes);
@@ -192,40 +223,42 @@ std::string Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
     return text;
 }
 
-std::optional<std::string> Transfer::Fetch() {
+X11SelectionText Transfer::Fetch() {
+    using Outcome = X11SelectionText::Outcome;
     try {
         const EventPtr answer = WaitFor(XCB_SELECTION_NOTIFY);
         const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get());
-        if (notify.property == XCB_ATOM_NONE) return std::nullopt;  // no UTF-8 text offered
-        ReplyPtr<xcb_get_property_reply_t> head = Property(false, 0);
-        if (head == nullptr) throw NoAnswer{};
+        if (notify.property == XCB_ATOM_NONE) return {Outcome::NotOffered, {}};
+        const PropertyReply head = Property(false, 0);
         if (head->type == atom(Atom::Incr)) {
             // Read whole, the size is deleted, which asks for the first piece. Some owners
             // name no size.
-            ReplyPtr<xcb_get_property_reply_t> size = Property(true, 4);
-            if (size == nullptr) throw NoAnswer{};
+            const PropertyReply size = Property(true, 4);
             std::uint32_t sizeAtLeast = 0;
-            if (xcb_get_property_value_length(size.get()) >= 4) {
+            if (size->format == 32 && size->value_len >= 1) {
                 sizeAtLeast =
                     *static_cast<const std::uint32_t*>(xcb_get_property_value(size.get()));
             }
-            return ReadInPieces(sizeAtLeast);
+            return {Outcome::Fetched, ReadInPieces(sizeAtLeast)};
         }
-        if (head->type != atom(Atom::Utf8String) || head->format != 8) return std::nullopt;
-        return ReadWhole(head->bytes_after);
+        if (head->type != atom(Atom::Utf8String) || head->format != 8) {
+            return {Outcome::NotOffered, {}};
+        }
+        return {Outcome::Fetched, ReadWhole(head->bytes_after)};
     } catch (const NoAnswer&) {
-        return std::string();
+        return {Outcome::NoAnswer, {}};
     }
 }
 
 }  // namespace
 
-std::optional<std::string> FetchX11SelectionUtf8(const X11SelectionRequest& request) {
+X11SelectionText FetchX11SelectionUtf8(const X11SelectionRequest& request) {
     int screen = 0;
-    ConnectionPtr connection(xcb_connect(request.display, &screen));
-    if (xcb_connection_has_error(connection.get())) return std::nullopt;
-    Transfer transfer(connection.get(), request.patience);
-    if (!transfer.Start(request, screen)) return std::nullopt;
+    ConnectionPtr connection(
+        xcb_connect(request.display.empty() ? nullptr : request.display.c_str(), &screen));
+    if (xcb_connection_has_error(connection.get())) return {};
+    Transfer transfer(connection.get(), request);
+    if (!transfer.Start(screen)) return {};
     return transfer.Fetch();
 }
 
@@ -239,6 +272,17 @@ std::uint32_t X11SelectionOwner(xcb_connection_t* connection, X11Selection selec
         atom = reply->atom;
     }
     return Owner(connection, atom);
+}
+
+bool IsX11WindowOf(xcb_connection_t* connection, std::uint32_t window) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+std::string X11DisplayName(_XDisplay* display) {
+    if (display == nullptr) return {};
+    const char* name = XDisplayString(display);
+    return name != nullptr ? name : "";
 }
 
 }  // namespace figcalc::ui

@@ -5,14 +5,16 @@
 // error passes through without freeing anything: a text too large for the memory left stays
 // allocated, hundreds of megabytes, for the rest of the program's life. Fetched here, the bytes
 // belong to the caller from the first piece on, the size is known before the first piece
-// arrives, and a transfer too large for the memory left is drained and freed.
+// arrives where the owner names it, and a transfer too large for the memory left is drained
+// and freed.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 struct xcb_connection_t;
+struct _XDisplay;
 
 namespace figcalc::ui {
 
@@ -20,24 +22,40 @@ namespace figcalc::ui {
 enum class X11Selection { Clipboard, Primary };
 
 struct X11SelectionRequest {
-    const char* display = nullptr;  // null: the DISPLAY environment variable's
+    // The display's name, as the caller's own connection was opened with it; empty: the
+    // DISPLAY environment variable's.
+    std::string display;
     X11Selection selection = X11Selection::Clipboard;
-    // The window that must own the selection (as the caller's own connection sees it): a
-    // display other than the caller's, or an owner that changed since the caller looked,
-    // fetches nothing.
+    // The window that must own the selection, as the caller's own connection sees it: an owner
+    // that changed since the caller looked is not asked.
     std::uint32_t expectedOwner = 0;
     // How long the owner may take to answer, and then to send each piece.
     std::chrono::milliseconds patience{5000};
+    // The longest text taken; a longer one is refused as too large for the memory left.
+    std::size_t largest = std::size_t{1} << 30;
 };
 
-// The UTF-8 text the expected owner holds, as it sent it. Empty where
-// the owner stopped answering: a part of a text is never taken for the text. Null where the
-// owner is not the expected one or offers no UTF-8 text, so that the caller asks its toolkit.
-// Throws std::bad_alloc, after the transfer has been drained and every byte of it freed, where
-// the text does not fit in the memory left.
-std::optional<std::string> FetchX11SelectionUtf8(const X11SelectionRequest& request);
+struct X11SelectionText {
+    enum class Outcome {
+        Fetched,     // `utf8` is the whole text, as the owner sent it
+        NotOffered,  // another owner, or no UTF-8 text: the caller asks its toolkit
+        NoAnswer,    // the owner stopped answering or went away: no text, not even an empty one
+    };
+    Outcome outcome = Outcome::NotOffered;
+    std::string utf8;
+};
+
+// The text the expected owner holds. Throws std::bad_alloc where it does not fit in the memory
+// left (every byte of the transfer is freed by then, and the owner has sent it to its end) or
+// is longer than `largest` (the transfer is then left unfinished: it may never end).
+X11SelectionText FetchX11SelectionUtf8(const X11SelectionRequest& request);
 
 // The window that owns `selection` as `connection` sees it; 0 where none does.
 std::uint32_t X11SelectionOwner(xcb_connection_t* connection, X11Selection selection);
+// Whether `window` was made through `connection`: a selection this program owns is answered
+// by the toolkit, which asked over the wire would wait for itself.
+bool IsX11WindowOf(xcb_connection_t* connection, std::uint32_t window);
+// The name `display` was opened with; empty where there is none.
+std::string X11DisplayName(_XDisplay* display);
 
 }  // namespace figcalc::ui

@@ -1,5 +1,6 @@
 // Another X11 program holding a text on the clipboard, as the tests need it: in one piece, in
-// pieces (with or without their total), refusing to give it, or never answering. It answers
+// pieces (with or without their total, to the end, without end, or going away on the way),
+// refusing to give it, or never answering. It answers
 // from a thread of its own over a connection of its own, as another program would.
 #pragma once
 
@@ -19,7 +20,7 @@ namespace figcalc::testing_support {
 
 class X11TextOwner {
   public:
-    enum class Way { Whole, Pieces, Refuses, Silent };
+    enum class Way { Whole, Pieces, Endless, GoesAway, Refuses, Silent };
     struct Offer {
         Way way = Way::Whole;
         // The text: `pattern` repeated `times`, so that a text of many megabytes needs only
@@ -38,6 +39,13 @@ class X11TextOwner {
                           std::size_t pieceSize = 64 * 1024) {
         return Offer{Way::Pieces, std::move(pattern), times, namedSize, pieceSize};
     }
+    // Pieces of `pattern` that never end, or that stop after the first as the program goes.
+    static Offer InEndlessPieces(std::string pattern) {
+        return Offer{Way::Endless, std::move(pattern), 1, std::nullopt};
+    }
+    static Offer GoingAwayAfterAPiece(std::string pattern) {
+        return Offer{Way::GoesAway, std::move(pattern), 1, std::nullopt};
+    }
     static Offer Refusing() { return Offer{Way::Refuses, "57", 1, std::nullopt}; }
     static Offer Silent() { return Offer{Way::Silent, "57", 1, std::nullopt}; }
 
@@ -52,6 +60,7 @@ class X11TextOwner {
                 xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)),
                                 name),
                 nullptr);
+            if (reply == nullptr) return;  // window() stays 0, which the tests report
             *atom = reply->atom;
             std::free(reply);
         }
@@ -157,19 +166,26 @@ class X11TextOwner {
     }
 
     void SendNextPiece() {
-        const std::size_t length = std::min(offer_.pieceSize, size() - piecewise_.sent);
+        if (offer_.way == Way::GoesAway && piecewise_.sent > 0) {
+            piecewise_.done = true;
+            xcb_destroy_window(connection_, window_);
+            return;
+        }
+        const std::size_t length = offer_.way == Way::Endless
+                                       ? offer_.pieceSize
+                                       : std::min(offer_.pieceSize, size() - piecewise_.sent);
         std::string piece(length, '\0');
         for (std::size_t i = 0; i < length; ++i) {
             piece[i] = offer_.pattern[(piecewise_.sent + i) % offer_.pattern.size()];
+        }
+        if (length == 0) {
+            piecewise_.done = true;
+            sentToTheEnd_ = true;
         }
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, piecewise_.requestor,
                             piecewise_.property, utf8_, 8, static_cast<std::uint32_t>(length),
                             piece.data());
         piecewise_.sent += length;
-        if (length == 0) {
-            piecewise_.done = true;
-            sentToTheEnd_ = true;
-        }
     }
 
     Offer offer_;

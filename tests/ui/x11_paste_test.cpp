@@ -63,6 +63,18 @@ class X11PasteTest : public QObject {
         QCOMPARE(driver.Cost(), QString::fromStdString(driver.EngineCost()));
     }
 
+    // A text that never arrives leaves the line as it was, its selection included: an empty
+    // text would have replaced the selection.
+    void aTextThatNeverArrivesLeavesTheLineAsItWas() {
+        WindowDriver driver;
+        driver.Enter("txtSpeed", 0, QStringLiteral("57"));
+        X11TextOwner owner(X11TextOwner::GoingAwayAfterAPiece("9"));
+        driver.Press(Qt::Key_A, Qt::ControlModifier);
+        driver.Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(driver.Cell("txtSpeed", 0)->text(), QStringLiteral("57"));
+        QCOMPARE(driver.Cell("txtSpeed", 0)->selectedText(), QStringLiteral("57"));
+    }
+
     // The toolkit's own transfer keeps a text it cannot decode allocated for good; the
     // program's own gives every byte back.
     void aTextTooLargeForTheMemoryLeftLeavesNothingBehind() {

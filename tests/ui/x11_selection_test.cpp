@@ -33,12 +33,14 @@ struct FetchCase {
 
 class FetchedAsSent : public ::testing::TestWithParam<FetchCase> {};
 
+using Outcome = X11SelectionText::Outcome;
+
 TEST_P(FetchedAsSent, TheWholeTextExactly) {
     X11TextOwner owner(GetParam().offer);
-    const std::optional<std::string> text = FetchX11SelectionUtf8(RequestFrom(owner));
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->size(), owner.size());
-    EXPECT_TRUE(*text == owner.Text());
+    const X11SelectionText text = FetchX11SelectionUtf8(RequestFrom(owner));
+    ASSERT_EQ(text.outcome, Outcome::Fetched);
+    EXPECT_EQ(text.utf8.size(), owner.size());
+    EXPECT_TRUE(text.utf8 == owner.Text());
 }
 
 constexpr std::uint32_t kThreeMegabytes = 3 * 1000 * 1000;
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FetchX11Selection, AnOwnerThatOffersNoUtf8TextLeavesItToTheToolkit) {
     X11TextOwner owner(X11TextOwner::Refusing());
-    EXPECT_FALSE(FetchX11SelectionUtf8(RequestFrom(owner)).has_value());
+    EXPECT_EQ(FetchX11SelectionUtf8(RequestFrom(owner)).outcome, Outcome::NotOffered);
     EXPECT_EQ(owner.requests(), 1);
 }
 
@@ -68,7 +70,7 @@ TEST(FetchX11Selection, AnotherOwnerThanTheExpectedOneIsNotAsked) {
     X11TextOwner owner(X11TextOwner::InOnePiece("57"));
     X11SelectionRequest request = RequestFrom(owner);
     request.expectedOwner = owner.window() + 1;
-    EXPECT_FALSE(FetchX11SelectionUtf8(request).has_value());
+    EXPECT_EQ(FetchX11SelectionUtf8(request).outcome, Outcome::NotOffered);
     EXPECT_EQ(owner.requests(), 0);
 }
 
@@ -76,9 +78,29 @@ TEST(FetchX11Selection, AnOwnerThatNeverAnswersGivesNoText) {
     X11TextOwner owner(X11TextOwner::Silent());
     X11SelectionRequest request = RequestFrom(owner);
     request.patience = std::chrono::milliseconds(200);
-    const std::optional<std::string> text = FetchX11SelectionUtf8(request);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_TRUE(text->empty());
+    EXPECT_EQ(FetchX11SelectionUtf8(request).outcome, Outcome::NoAnswer);
+}
+
+// Not after the patience: the owner's window going away says it will never answer.
+TEST(FetchX11Selection, AnOwnerThatGoesAwayOnTheWayGivesNoText) {
+    X11TextOwner owner(X11TextOwner::GoingAwayAfterAPiece("57"));
+    X11SelectionRequest request = RequestFrom(owner);
+    request.patience = std::chrono::minutes(2);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchX11SelectionUtf8(request).outcome, Outcome::NoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1));
+}
+
+// A text longer than the longest taken is refused, also when its owner would never end it.
+TEST(FetchX11Selection, ATextLongerThanTheLongestTakenIsRefused) {
+    for (X11TextOwner::Offer offer :
+         {X11TextOwner::InEndlessPieces("12"), X11TextOwner::InPieces("7", 10, 1 << 20),
+          X11TextOwner::InPieces("7", 1 << 20), X11TextOwner::InOnePiece("7", 1 << 17)}) {
+        X11TextOwner owner(offer);
+        X11SelectionRequest request = RequestFrom(owner);
+        request.largest = 1 << 16;
+        EXPECT_THROW(FetchX11SelectionUtf8(request), std::bad_alloc);
+    }
 }
 
 TEST(FetchX11Selection, TheOwnerAsAnotherConnectionSeesIt) {
