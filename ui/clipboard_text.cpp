@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "utf8_pieces.h"
 #include "x11_selection.h"
 
 namespace figcalc::ui {
@@ -18,30 +19,30 @@ namespace {
 // Another X11 program's text, fetched by this program itself (see x11_selection.h). Not
 // offered where the toolkit reads the clipboard: another platform, a text this program put
 // there, or an owner that offers no UTF-8 text.
-X11SelectionText OtherX11ProgramsText(QClipboard::Mode mode) {
-    if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return {};
+X11Fetch OtherX11ProgramsText(QClipboard::Mode mode, Utf8Pieces& text) {
+    if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return X11Fetch::NotOffered;
 #if QT_CONFIG(xcb)
     // Another platform may answer for X11 too (the headless one does, with no connection).
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return X11Fetch::NotOffered;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return {};
+    if (x11 == nullptr || x11->connection() == nullptr) return X11Fetch::NotOffered;
     X11SelectionRequest request;
     request.selection =
         mode == QClipboard::Clipboard ? X11Selection::Clipboard : X11Selection::Primary;
     // The owner as the toolkit's own connection sees it, on the toolkit's own display.
     request.expectedOwner = X11SelectionOwner(x11->connection(), request.selection);
-    if (request.expectedOwner == 0) return {};
+    if (request.expectedOwner == 0) return X11Fetch::NotOffered;
     // The toolkit answers for this program's windows; asked over the wire, it would wait for
     // itself.
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (IsX11WindowOf(x11->connection(), request.expectedOwner) ||
         (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection())) {
-        return {};
+        return X11Fetch::NotOffered;
     }
     request.display = X11DisplayName(x11->display());
-    return FetchX11SelectionUtf8(request);
+    return FetchX11SelectionUtf8(request, text);
 #else
-    return {};
+    return X11Fetch::NotOffered;
 #endif
 }
 
@@ -64,13 +65,13 @@ QString DecodeUtf8(std::string_view utf8) {
 }  // namespace
 
 std::optional<QString> ClipboardText(QClipboard::Mode mode) {
-    const X11SelectionText fetched = OtherX11ProgramsText(mode);
-    switch (fetched.outcome) {
-        case X11SelectionText::Outcome::Fetched:
-            return DecodeUtf8(fetched.utf8);
-        case X11SelectionText::Outcome::NoAnswer:
+    Utf8Pieces fetched;
+    switch (OtherX11ProgramsText(mode, fetched)) {
+        case X11Fetch::Fetched:
+            return fetched.Take();
+        case X11Fetch::NoAnswer:
             return std::nullopt;
-        case X11SelectionText::Outcome::NotOffered:
+        case X11Fetch::NotOffered:
             break;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);

@@ -64,11 +64,11 @@ xcb_screen_t* Screen(xcb_connection_t* connection, int number) {
 
 class Transfer {
   public:
-    Transfer(xcb_connection_t* connection, const X11SelectionRequest& request)
-        : connection_(connection), request_(request) {}
+    Transfer(xcb_connection_t* connection, const X11SelectionRequest& request, X11TextSink& sink)
+        : connection_(connection), request_(request), sink_(sink) {}
 
     bool Start(int screen);
-    X11SelectionText Fetch();
+    X11Fetch Fetch();
 
   private:
     xcb_atom_t atom(Atom which) const { return atoms_[static_cast<std::size_t>(which)]; }
@@ -78,11 +78,12 @@ class Transfer {
     [[noreturn]] void Lost() const;
     EventPtr WaitFor(std::uint8_t type);
     PropertyReply Property(bool remove, std::uint32_t length);
-    std::string ReadWhole(std::uint32_t size);
-    std::string ReadInPieces(std::uint32_t sizeAtLeast);
+    void ReadWhole(std::uint32_t size);
+    void ReadInPieces(std::uint32_t sizeAtLeast);
 
     xcb_connection_t* connection_;
     const X11SelectionRequest& request_;
+    X11TextSink& sink_;
     std::array<xcb_atom_t, static_cast<std::size_t>(Atom::Count)> atoms_{};
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
@@ -175,28 +176,25 @@ PropertyReply Transfer::Property(bool remove, std::uint32_t length) {
     return reply;
 }
 
-std::string Transfer::ReadWhole(std::uint32_t size) {
+void Transfer::ReadWhole(std::uint32_t size) {
     if (size > request_.largest) throw std::bad_alloc();
-    std::string text;
-    text.reserve(size);  // before the value is asked for: its reply is as large again
+    sink_.Reserve(size);  // before the value is asked for: its reply is as large again
     const PropertyReply reply = Property(true, size);
     // Changed since its size was asked for, the value would be read cut short.
     if (reply->type != atom(Atom::Utf8String) || reply->format != 8 || reply->bytes_after != 0 ||
         Value(*reply).size() != size) {
         throw NoAnswer{};
     }
-    text.append(Value(*reply));
-    return text;
+    sink_.Append(Value(*reply));
 }
 
 // The owner sends the text in pieces, each put on the property once the last one is deleted,
 // and ends with an empty one. It may name a size the text has at least. A text that does not
 // fit is still read to its end, piece by piece, so that the owner is not left waiting.
-std::string Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
-    std::string text;
+void Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
     bool fits = sizeAtLeast <= request_.largest;
     try {
-        if (fits) text.reserve(sizeAtLeast);
+        if (fits) sink_.Reserve(sizeAtLeast);
     } catch (const std::bad_alloc&) {
         fits = false;
     }
@@ -213,22 +211,20 @@ std::string Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
         if (received > request_.largest) throw std::bad_alloc();  // it may never end
         if (!fits) continue;
         try {
-            text.append(bytes);
+            sink_.Append(bytes);
         } catch (const std::bad_alloc&) {
             fits = false;
-            std::string().swap(text);
+            sink_.Discard();
         }
     }
     if (!fits) throw std::bad_alloc();
-    return text;
 }
 
-X11SelectionText Transfer::Fetch() {
-    using Outcome = X11SelectionText::Outcome;
+X11Fetch Transfer::Fetch() {
     try {
         const EventPtr answer = WaitFor(XCB_SELECTION_NOTIFY);
         const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get());
-        if (notify.property == XCB_ATOM_NONE) return {Outcome::NotOffered, {}};
+        if (notify.property == XCB_ATOM_NONE) return X11Fetch::NotOffered;
         const PropertyReply head = Property(false, 0);
         if (head->type == atom(Atom::Incr)) {
             // Read whole, the size is deleted, which asks for the first piece. Some owners
@@ -239,26 +235,30 @@ X11SelectionText Transfer::Fetch() {
                 sizeAtLeast =
                     *static_cast<const std::uint32_t*>(xcb_get_property_value(size.get()));
             }
-            return {Outcome::Fetched, ReadInPieces(sizeAtLeast)};
+            ReadInPieces(sizeAtLeast);
+            return X11Fetch::Fetched;
         }
-        if (head->type != atom(Atom::Utf8String) || head->format != 8) {
-            return {Outcome::NotOffered, {}};
-        }
-        return {Outcome::Fetched, ReadWhole(head->bytes_after)};
+        if (head->type != atom(Atom::Utf8String) || head->format != 8) return X11Fetch::NotOffered;
+        ReadWhole(head->bytes_after);
+        return X11Fetch::Fetched;
     } catch (const NoAnswer&) {
-        return {Outcome::NoAnswer, {}};
+        sink_.Discard();
+        return X11Fetch::NoAnswer;
+    } catch (const std::bad_alloc&) {
+        sink_.Discard();
+        throw;
     }
 }
 
 }  // namespace
 
-X11SelectionText FetchX11SelectionUtf8(const X11SelectionRequest& request) {
+X11Fetch FetchX11SelectionUtf8(const X11SelectionRequest& request, X11TextSink& sink) {
     int screen = 0;
     ConnectionPtr connection(
         xcb_connect(request.display.empty() ? nullptr : request.display.c_str(), &screen));
-    if (xcb_connection_has_error(connection.get())) return {};
-    Transfer transfer(connection.get(), request);
-    if (!transfer.Start(screen)) return {};
+    if (xcb_connection_has_error(connection.get())) return X11Fetch::NotOffered;
+    Transfer transfer(connection.get(), request, sink);
+    if (!transfer.Start(screen)) return X11Fetch::NotOffered;
     return transfer.Fetch();
 }
 

@@ -18,6 +18,25 @@ namespace {
 
 using testing_support::X11TextOwner;
 
+// The bytes as they arrived, and whether the fetch emptied it.
+class ReceivedBytes final : public X11TextSink {
+  public:
+    void Reserve(std::size_t bytes) override { bytes_.reserve(bytes_.size() + bytes); }
+    void Append(std::string_view bytes) override { bytes_.append(bytes); }
+    void Discard() override { std::string().swap(bytes_); }
+    const std::string& bytes() const { return bytes_; }
+
+  private:
+    std::string bytes_;
+};
+
+X11Fetch Fetch(const X11SelectionRequest& request) {
+    ReceivedBytes received;
+    const X11Fetch outcome = FetchX11SelectionUtf8(request, received);
+    EXPECT_TRUE(outcome == X11Fetch::Fetched || received.bytes().empty());
+    return outcome;
+}
+
 X11SelectionRequest RequestFrom(const X11TextOwner& owner) {
     EXPECT_NE(owner.window(), 0u) << "the owner could not reach the X server";
     X11SelectionRequest request;
@@ -33,14 +52,12 @@ struct FetchCase {
 
 class FetchedAsSent : public ::testing::TestWithParam<FetchCase> {};
 
-using Outcome = X11SelectionText::Outcome;
-
 TEST_P(FetchedAsSent, TheWholeTextExactly) {
     X11TextOwner owner(GetParam().offer);
-    const X11SelectionText text = FetchX11SelectionUtf8(RequestFrom(owner));
-    ASSERT_EQ(text.outcome, Outcome::Fetched);
-    EXPECT_EQ(text.utf8.size(), owner.size());
-    EXPECT_TRUE(text.utf8 == owner.Text());
+    ReceivedBytes received;
+    ASSERT_EQ(FetchX11SelectionUtf8(RequestFrom(owner), received), X11Fetch::Fetched);
+    EXPECT_EQ(received.bytes().size(), owner.size());
+    EXPECT_TRUE(received.bytes() == owner.Text());
 }
 
 constexpr std::uint32_t kThreeMegabytes = 3 * 1000 * 1000;
@@ -62,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FetchX11Selection, AnOwnerThatOffersNoUtf8TextLeavesItToTheToolkit) {
     X11TextOwner owner(X11TextOwner::Refusing());
-    EXPECT_EQ(FetchX11SelectionUtf8(RequestFrom(owner)).outcome, Outcome::NotOffered);
+    EXPECT_EQ(Fetch(RequestFrom(owner)), X11Fetch::NotOffered);
     EXPECT_EQ(owner.requests(), 1);
 }
 
@@ -70,7 +87,7 @@ TEST(FetchX11Selection, AnotherOwnerThanTheExpectedOneIsNotAsked) {
     X11TextOwner owner(X11TextOwner::InOnePiece("57"));
     X11SelectionRequest request = RequestFrom(owner);
     request.expectedOwner = owner.window() + 1;
-    EXPECT_EQ(FetchX11SelectionUtf8(request).outcome, Outcome::NotOffered);
+    EXPECT_EQ(Fetch(request), X11Fetch::NotOffered);
     EXPECT_EQ(owner.requests(), 0);
 }
 
@@ -78,7 +95,7 @@ TEST(FetchX11Selection, AnOwnerThatNeverAnswersGivesNoText) {
     X11TextOwner owner(X11TextOwner::Silent());
     X11SelectionRequest request = RequestFrom(owner);
     request.patience = std::chrono::milliseconds(200);
-    EXPECT_EQ(FetchX11SelectionUtf8(request).outcome, Outcome::NoAnswer);
+    EXPECT_EQ(Fetch(request), X11Fetch::NoAnswer);
 }
 
 // Not after the patience: the owner's window going away says it will never answer.
@@ -87,7 +104,7 @@ TEST(FetchX11Selection, AnOwnerThatGoesAwayOnTheWayGivesNoText) {
     X11SelectionRequest request = RequestFrom(owner);
     request.patience = std::chrono::minutes(2);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(FetchX11SelectionUtf8(request).outcome, Outcome::NoAnswer);
+    EXPECT_EQ(Fetch(request), X11Fetch::NoAnswer);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1));
 }
 
@@ -99,7 +116,7 @@ TEST(FetchX11Selection, ATextLongerThanTheLongestTakenIsRefused) {
         X11TextOwner owner(offer);
         X11SelectionRequest request = RequestFrom(owner);
         request.largest = 1 << 16;
-        EXPECT_THROW(FetchX11SelectionUtf8(request), std::bad_alloc);
+        EXPECT_THROW(Fetch(request), std::bad_alloc);
     }
 }
 
@@ -151,11 +168,13 @@ TEST_P(TooLargeForTheMemoryLeft, IsDrainedAndRefused) {
 #endif
     X11TextOwner owner(GetParam().offer);
     const X11SelectionRequest request = RequestFrom(owner);
+    ReceivedBytes received;
     {
         AddressSpaceLimit limit(48 << 20);
-        EXPECT_THROW(FetchX11SelectionUtf8(request), std::bad_alloc);
+        EXPECT_THROW(FetchX11SelectionUtf8(request, received), std::bad_alloc);
     }
     EXPECT_TRUE(owner.sentToTheEnd());
+    EXPECT_LT(received.bytes().capacity(), 64u);  // what it received is freed
 }
 
 INSTANTIATE_TEST_SUITE_P(
