@@ -86,10 +86,10 @@ void BM_DigitAtTheStartAfterCopyingTheText(benchmark::State& state) {
 }
 BENCHMARK(BM_DigitAtTheStartAfterCopyingTheText)->Apply(Sizes);
 
-// A digit typed in the middle of the text, then Backspace: one iteration is both.
-void BM_DigitAndBackspaceInTheMiddle(benchmark::State& state) {
+// A digit typed at `position` of the text, then Backspace: one iteration is both.
+void DigitAndBackspaceAt(benchmark::State& state, int position) {
     WindowWithLongCell shown(Digits(state.range(0)));
-    shown.cell->setCursorPosition(static_cast<int>(state.range(0) / 2));
+    shown.cell->setCursorPosition(position);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         shown.Key(Qt::Key_5);
@@ -98,19 +98,15 @@ void BM_DigitAndBackspaceInTheMiddle(benchmark::State& state) {
         shown.cellPainted.WaitForPaint();
     }
 }
+
+void BM_DigitAndBackspaceInTheMiddle(benchmark::State& state) {
+    DigitAndBackspaceAt(state, static_cast<int>(state.range(0) / 2));
+}
 BENCHMARK(BM_DigitAndBackspaceInTheMiddle)->Apply(Sizes);
 
-// The same at the start, where every character of the text stands after the edit.
+// At the start, where every character of the text stands after the edit.
 void BM_DigitAndBackspaceAtTheStart(benchmark::State& state) {
-    WindowWithLongCell shown(Digits(state.range(0)));
-    shown.cell->home(false);
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        shown.Key(Qt::Key_5);
-        shown.cellPainted.WaitForPaint();
-        shown.Key(Qt::Key_Backspace);
-        shown.cellPainted.WaitForPaint();
-    }
+    DigitAndBackspaceAt(state, 0);
 }
 BENCHMARK(BM_DigitAndBackspaceAtTheStart)->Apply(Sizes);
 

@@ -1,58 +1,21 @@
 // A text of 10 MB pasted into a cell: the window takes it whole, prices it, and goes on working
 // (typing after it, leaving the cell, Clear, closing). How the time grows with the text is
 // measured in bench/window_bench.
-#include <sys/resource.h>
-
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
+#include "process_memory.h"
 #include "window_driver.h"
 
+using figcalc::testing_support::AddressSpaceLimit;
+using figcalc::testing_support::ResidentBytes;
 using figcalc::ui::DialCellEdit;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
-
-// Leaves this process `headroom` bytes of address space beyond what it maps now, for as long
-// as it lives.
-class AddressSpaceLimit {
-  public:
-    explicit AddressSpaceLimit(rlim_t headroom) {
-        getrlimit(RLIMIT_AS, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = MappedBytes() + headroom;
-        setrlimit(RLIMIT_AS, &limited);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-  private:
-    static rlim_t MappedBytes() {
-        QFile status(QStringLiteral("/proc/self/status"));
-        status.open(QIODevice::ReadOnly);
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmSize:"))
-                return line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
-        }
-        return 0;
-    }
-    rlimit previous_{};
-};
-
-qint64 ResidentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    }
-    return 0;
-}
 
 // Puts `utf8` on the clipboard as another program's text in the desktop's named encoding.
 void OfferUtf8(const QByteArray& utf8) {
@@ -138,7 +101,7 @@ class LargePasteTest : public QObject {
         driver->Press(Qt::Key_A, Qt::ControlModifier);
         driver->Type(QStringLiteral("5"));
         OfferUtf8(QByteArray(40'000'000, '7') + "\xc3\xa9");
-        const qint64 residentBefore = ResidentBytes();
+        const std::uint64_t residentBefore = ResidentBytes();
         {
             const AddressSpaceLimit limit(48 * 1024 * 1024);
             driver->Press(Qt::Key_Insert, Qt::ShiftModifier);

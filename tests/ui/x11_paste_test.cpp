@@ -1,50 +1,18 @@
 // Pasting another X11 program's text into a cell, on a real X server (the test command starts
 // one): the text the program sent goes in whole; one too large for the memory left leaves the
 // cell as it was and nothing of itself in the program.
-#include <sys/resource.h>
-
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 
+#include "process_memory.h"
 #include "window_driver.h"
 #include "x11_text_owner.h"
 
+using figcalc::testing_support::AddressSpaceLimit;
+using figcalc::testing_support::ResidentBytes;
 using figcalc::testing_support::X11TextOwner;
 using figcalc::ui::testing_support::WindowDriver;
-
-namespace {
-
-qint64 StatusField(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(qstrlen(field)).trimmed().split(' ').front().toLongLong() * 1024;
-        }
-    }
-    return 0;
-}
-
-// Leaves this process `headroom` bytes of address space beyond what it maps now.
-class AddressSpaceLimit {
-  public:
-    explicit AddressSpaceLimit(rlim_t headroom) {
-        getrlimit(RLIMIT_AS, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = static_cast<rlim_t>(StatusField("VmSize:")) + headroom;
-        setrlimit(RLIMIT_AS, &limited);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-  private:
-    rlimit previous_{};
-};
-
-}  // namespace
 
 class X11PasteTest : public QObject {
     Q_OBJECT
@@ -85,17 +53,16 @@ class X11PasteTest : public QObject {
         driver.Enter("txtSpeed", 0, QStringLiteral("5"));
         constexpr std::size_t kSize = 200'000'000;
         X11TextOwner owner(X11TextOwner::InPieces("7", kSize, kSize, 1 << 20));
-        const qint64 before = StatusField("VmRSS:");
+        const auto before = static_cast<qint64>(ResidentBytes());
         {
-            // Room for the bytes, not for their text as well.
+            // Room for the text's bytes once over, not for its characters, two bytes each.
             const AddressSpaceLimit limit(kSize + kSize / 2);
             driver.Press(Qt::Key_V, Qt::ControlModifier);
         }
         QVERIFY(owner.sentToTheEnd());
         QCOMPARE(driver.Cell("txtSpeed", 0)->text(), QStringLiteral("5"));
-        QVERIFY2(
-            StatusField("VmRSS:") - before < 32 << 20,
-            qPrintable(QStringLiteral("%1 kB kept").arg((StatusField("VmRSS:") - before) >> 10)));
+        const qint64 kept = static_cast<qint64>(ResidentBytes()) - before;
+        QVERIFY2(kept < 32 << 20, qPrintable(QStringLiteral("%1 kB kept").arg(kept >> 10)));
         driver.Type(QStringLiteral("3"));
         QCOMPARE(driver.Cell("txtSpeed", 0)->text(), QStringLiteral("53"));
     }

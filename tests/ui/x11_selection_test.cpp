@@ -3,19 +3,17 @@
 #include "x11_selection.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <chrono>
-#include <fstream>
 #include <new>
 
+#include "process_memory.h"
 #include "x11_text_owner.h"
 
 namespace figcalc::ui {
 namespace {
 
+using testing_support::AddressSpaceLimit;
 using testing_support::X11TextOwner;
 
 // The bytes as they arrived, and whether the fetch emptied it.
@@ -127,32 +125,6 @@ TEST(FetchX11Selection, TheOwnerAsAnotherConnectionSeesIt) {
     EXPECT_NE(X11SelectionOwner(connection, X11Selection::Primary), owner.window());
     xcb_disconnect(connection);
 }
-
-// Leaves this process `headroom` bytes of address space beyond what it has now.
-class AddressSpaceLimit {
-  public:
-    explicit AddressSpaceLimit(rlim_t headroom) {
-        getrlimit(RLIMIT_AS, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = MappedBytes() + headroom;
-        setrlimit(RLIMIT_AS, &limited);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-  private:
-    // The first field of statm: the pages mapped.
-    static rlim_t MappedBytes() {
-        std::ifstream statm("/proc/self/statm");
-        std::string pages;
-        statm >> pages;
-        rlim_t count = 0;
-        std::from_chars(pages.data(), pages.data() + pages.size(), count);
-        return count * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-    }
-    rlimit previous_{};
-};
 
 struct TooLargeCase {
     const char* name;
