@@ -75,7 +75,7 @@ std::optional<QString> ClipboardText(QClipboard::Mode mode) {
             break;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    if (data == nullptr) return {};
+    if (data == nullptr) return QString();  // an empty clipboard: an empty text
     QByteArray bytes = NamedUtf8(*data);
     if (bytes.isEmpty()) return data->text();
     return DecodeUtf8({bytes.constData(), static_cast<std::size_t>(bytes.size())});
