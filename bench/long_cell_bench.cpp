@@ -1,11 +1,13 @@
 // The events that could scale with a huge text in a cell: the first keystroke after its text was
 // copied (at its end and at its start), a digit typed and erased in its middle and at its
 // start, redoing its paste, the breakdown with it in the figure, word moves and double clicks
-// over a word of millions of letters, and the paste itself.
+// over a word of millions of letters, the paste itself, and a screen reader's questions at
+// the caret.
 // Each at range(0) characters, 1 being a short cell to compare with; each ends when the window
 // has handled it and painted what it changed.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -219,6 +221,30 @@ void BM_DoubleClickOnLetters(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DoubleClickOnLetters)->Apply(Sizes);
+
+// What a screen reader asks at each caret move, here Home and then End: the character, the
+// word and the line at the caret, through the cell's screen-reader interface. A word of
+// digits and the line are the whole text: they are answered a block at a time.
+void BM_ScreenReaderAtTheCaret(benchmark::State& state) {
+    WindowWithLongCell shown(Digits(state.range(0)));
+    QAccessibleTextInterface* reader =
+        QAccessible::queryAccessibleInterface(shown.cell)->textInterface();
+    for (auto _ : state) {
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+            shown.Key(key);
+            shown.cellPainted.WaitForPaint();
+            const int caret = reader->cursorPosition();
+            for (QAccessible::TextBoundaryType unit :
+                 {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                  QAccessible::LineBoundary}) {
+                int start = 0;
+                int end = 0;
+                benchmark::DoNotOptimize(reader->textAtOffset(caret, unit, &start, &end));
+            }
+        }
+    }
+}
+BENCHMARK(BM_ScreenReaderAtTheCaret)->Apply(Sizes);
 
 }  // namespace
 

@@ -271,6 +271,8 @@ class LineEditAccessible : public QAccessibleWidget,
     Span LineUnit(qsizetype at, Place place) const {
         const QString& text = line()->text();
         const qsizetype size = text.size();
+        // A text without a line feed is one line, found without a walk over it.
+        if (!Model().hasLineFeed()) return place == Place::At ? Span{0, size} : kNone;
         if (place == Place::After) {
             const qsizetype feed = text.indexOf(QChar::LineFeed, std::min(at, size - 1));
             if (at == size || feed < 0) return kNone;

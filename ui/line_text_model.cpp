@@ -234,7 +234,10 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
     lastChange_ = Change{position, removed, replacement.size()};
     NoteChange(position, removed.size(), replacement.size());
     knownWordBlocks_ = std::min(knownWordBlocks_, position / kWordBlock);
-    rightToLeftUnits_ += RightToLeftUnits(replacement) - RightToLeftUnits(removed);
+    const Counts inserted = CountsOf(replacement);
+    const Counts gone = CountsOf(removed);
+    counts_.rightToLeft += inserted.rightToLeft - gone.rightToLeft;
+    counts_.lineFeeds += inserted.lineFeeds - gone.lineFeeds;
     UpdateDirection(position);
     // A text cut down from megabytes gives its memory back.
     constexpr qsizetype kKeptSpare = 4096;
@@ -456,28 +459,37 @@ void LineTextModel::LearnWordBlocks(qsizetype upTo) const {
 
 namespace figcalc::ui {
 
-qsizetype LineTextModel::RightToLeftUnits(const QString& text) {
+LineTextModel::Counts LineTextModel::CountsOf(const QString& text) {
     const auto* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
-    // Most texts are digits: a first pass finds whether any unit needs a look. The union of all
-    // units is at least the largest of them, and is reduced several units at a time (a flag
-    // would be reduced one by one).
+    // Most texts are digits: a first pass counts the line feeds and finds whether any unit
+    // needs a look for its direction, by the union of all units, which is at least the largest
+    // of them. Both are reduced as whole numbers, several units at a time (a flag would be
+    // reduced one by one); the line feeds in 16 bits a block, which cannot overflow in one.
+    constexpr qsizetype kCountedBlock = 0xffff;
+    Counts counts;
     char16_t all = 0;
-    for (qsizetype k = 0; k < size; ++k)
-        all |= data[k];
-    if (all < kFirstRightToLeft) return 0;
-    qsizetype count = 0;
+    for (qsizetype from = 0; from < size; from += kCountedBlock) {
+        const qsizetype to = std::min(size, from + kCountedBlock);
+        std::uint16_t feeds = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            all |= data[k];
+            feeds = static_cast<std::uint16_t>(feeds + (data[k] == u'\n' ? 1 : 0));
+        }
+        counts.lineFeeds += feeds;
+    }
+    if (all < kFirstRightToLeft) return counts;
     for (qsizetype k = 0; k < size; ++k) {
         const char16_t unit = data[k];
         if (unit < kFirstRightToLeft || QChar::isLowSurrogate(unit)) continue;
         if (MayStartRightToLeftPair(unit) || IsRightToLeftDirection(QChar::direction(unit)))
-            ++count;
+            ++counts.rightToLeft;
     }
-    return count;
+    return counts;
 }
 
 void LineTextModel::UpdateDirection(qsizetype from) {
-    if (rightToLeftUnits_ == 0) {
+    if (counts_.rightToLeft == 0) {
         rightToLeft_ = false;
         directionDecidedAt_ = -1;
         return;

@@ -90,7 +90,10 @@ class LineTextModel {
     }
     // Whether the text holds a character that is or may be laid out right to left: only then
     // does drawing it need the whole bidirectional algorithm.
-    bool hasRightToLeft() const { return rightToLeftUnits_ > 0; }
+    bool hasRightToLeft() const { return counts_.rightToLeft > 0; }
+    // Whether the text holds a line feed: without one, the text is one line, told without a
+    // look at it.
+    bool hasLineFeed() const { return counts_.lineFeeds > 0; }
 
     // The changes of the text since the last call, as one replacement: the `removedLength`
     // characters from `position` of the text as it was then became the `insertedLength`
@@ -143,9 +146,14 @@ class LineTextModel {
     bool AreWordBlocks(qsizetype first, qsizetype count) const;
     // Works out the blocks before `upTo` that are not known since the text last changed.
     void LearnWordBlocks(qsizetype upTo) const;
-    // The code units of `text` that are, or are the first half of, characters laid out right
-    // to left: counted over what an edit removes and inserts, never over the whole text.
-    static qsizetype RightToLeftUnits(const QString& text);
+    // What the text holds that changes how it is laid out and read, counted over what an edit
+    // removes and inserts, never over the whole text: the code units that are, or are the first
+    // half of, characters laid out right to left, and the line feeds.
+    struct Counts {
+        qsizetype rightToLeft = 0;
+        qsizetype lineFeeds = 0;
+    };
+    static Counts CountsOf(const QString& text);
     void UpdateDirection(qsizetype from);
 
     QString text_;
@@ -172,7 +180,7 @@ class LineTextModel {
     mutable std::vector<std::uint64_t> wordBlocks_;
     mutable qsizetype knownWordBlocks_ = 0;  // the blocks before it are known
 
-    qsizetype rightToLeftUnits_ = 0;
+    Counts counts_;
     bool rightToLeft_ = false;
     // Where the character that decided the direction stands; -1 while none did. An edit after
     // it leaves the direction as it is.

@@ -114,6 +114,31 @@ TEST(WordMovesAfterEdits, FollowTheChangedBlocks) {
     EXPECT_EQ(model.previousWord(100 + 2 * kBlock), 0);
 }
 
+// Whether the text holds a line feed follows every edit, undo and redo: a screen reader's line
+// is the whole text without one, told without a look at the text.
+TEST(LineFeeds, FollowEveryEdit) {
+    LineTextModel model;
+    model.setText(QStringLiteral("12\n34"));
+    EXPECT_TRUE(model.hasLineFeed());
+    model.select(2, 3);
+    model.removeSelection();
+    EXPECT_FALSE(model.hasLineFeed());
+    model.undo();
+    EXPECT_TRUE(model.hasLineFeed());
+    model.redo();
+    EXPECT_FALSE(model.hasLineFeed());
+    // As many as a 16-bit count wraps to none at.
+    model.selectAll();
+    model.insert(QString(2 * 65536, QLatin1Char('\n')));
+    EXPECT_TRUE(model.hasLineFeed());
+    model.insert(QStringLiteral("\n"), LineTextModel::EditKind::Typing);
+    model.selectAll();
+    model.insert(QStringLiteral("5"));
+    EXPECT_FALSE(model.hasLineFeed());
+    model.undo();
+    EXPECT_TRUE(model.hasLineFeed());
+}
+
 // Blocks of letters, marks and symbols are crossed as blocks of digits are; every character
 // that is not a word character (a blank, a separator, a control character) still ends the word
 // in the middle of a block that holds nothing else. Each of the 65536 UTF-16 units is tried
