@@ -5,6 +5,8 @@
 // painted with what it changed.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,5 +126,16 @@ struct FloorWindow {
         QCoreApplication::processEvents();
     }
 };
+
+// The window benchmarks' main: a widget application, on the offscreen platform unless
+// QT_QPA_PLATFORM names another.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace figcalc::bench

@@ -249,10 +249,5 @@ BENCHMARK(BM_ScreenReaderAtTheCaret)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return figcalc::bench::RunWindowBenchmarks(argc, argv);
 }
