@@ -34,9 +34,8 @@ X11Fetch OtherX11ProgramsText(QClipboard::Mode mode, Utf8Pieces& text) {
     if (request.expectedOwner == 0) return X11Fetch::NotOffered;
     // The toolkit answers for this program's windows; asked over the wire, it would wait for
     // itself.
-    const QClipboard* clipboard = QGuiApplication::clipboard();
     if (IsX11WindowOf(x11->connection(), request.expectedOwner) ||
-        (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection())) {
+        !ClipboardTextFromAnotherProgram(mode)) {
         return X11Fetch::NotOffered;
     }
     request.display = X11DisplayName(x11->display());
@@ -79,6 +78,15 @@ std::optional<QString> ClipboardText(QClipboard::Mode mode) {
     QByteArray bytes = NamedUtf8(*data);
     if (bytes.isEmpty()) return data->text();
     return DecodeUtf8({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+}
+
+bool ClipboardTextFromAnotherProgram(QClipboard::Mode mode) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool ours =
+        mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+    const QString platform = QGuiApplication::platformName();
+    return !ours &&
+           (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")));
 }
 
 void GiveBackFreedMemory() {

@@ -15,6 +15,11 @@ namespace figcalc::ui {
 // by then.
 std::optional<QString> ClipboardText(QClipboard::Mode mode);
 
+// Whether the text of the clipboard `mode` comes from another program over the display's
+// connection, where only its whole transfer would tell it empty. Headless platforms keep every
+// text in this program.
+bool ClipboardTextFromAnotherProgram(QClipboard::Mode mode);
+
 // Gives the memory that a refused paste freed back to the system. A transfer arrives in
 // pieces, which the C library keeps for later use whatever their total; given back, the
 // program is as large as before the paste.

@@ -68,14 +68,6 @@ class OfferedText : public QMimeData {
 // alive, not even what a later change removes.
 constexpr qsizetype kLongestPartKeptApart = 1 << 16;
 
-// Whether the clipboard's text comes from another program over the display's connection, where
-// only its whole transfer would tell it empty. Headless platforms keep every text in this program.
-bool TextFromAnotherProgram(const QClipboard& clipboard) {
-    const QString platform = QGuiApplication::platformName();
-    return !clipboard.ownsClipboard() &&
-           (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")));
-}
-
 // Whether Paste would insert anything: an empty text has nothing to paste. Told without making
 // or fetching the text where that costs as much as the paste: a part of a line is never empty,
 // and another program's text is taken for one; this program's other texts are short.
@@ -83,7 +75,8 @@ bool ClipboardHasText() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
     if (data == nullptr || !data->hasText()) return false;
-    if (dynamic_cast<const OfferedText*>(data) != nullptr || TextFromAnotherProgram(*clipboard)) {
+    if (dynamic_cast<const OfferedText*>(data) != nullptr ||
+        ClipboardTextFromAnotherProgram(QClipboard::Clipboard)) {
         return true;
     }
     return !data->text().isEmpty();
