@@ -20,6 +20,17 @@ struct TriedValues {
     void Add(std::uint64_t value) { values[count++] = value; }
 };
 
+// The most changes a figure has: each cell at its most values and every other ability of the
+// longest list (codes 0 to 10), and every entry of every option. Made room for at once, the
+// list never grows while it is filled.
+std::size_t MostChanges() {
+    std::size_t changes =
+        kStatRowCount * kClickCount * (kMostTriedValues + std::size_t{kHighestAbilityCode});
+    for (FigureOption option : kOptionsInWindowOrder)
+        changes += OptionEntries(option).size();
+    return changes;
+}
+
 // The values a cell of value v is tried at, nearest to v first, the lower of two as near first.
 TriedValues ValuesToTry(std::uint64_t v) {
     TriedValues tried;
@@ -62,7 +73,7 @@ bool Nearer(const Candidate& a, const Candidate& b) {
 class CandidateList {
   public:
     CandidateList(CostAmount current, CostAmount target) : current_(current), target_(target) {
-        candidates_.reserve(6000);  // a full figure's changes, without growing
+        candidates_.reserve(MostChanges());
     }
 
     void Add(const FigureChange& change, CostAmount cost) {
