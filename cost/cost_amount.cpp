@@ -140,14 +140,17 @@ std::string AmountText(CostAmount amount, std::string_view decimalSeparator) {
     // Unsigned negation keeps the most negative amount well defined.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(amount.tenThousandths)
                                              : static_cast<std::uint64_t>(amount.tenThousandths);
+    std::string text = AmountMagnitudeText(magnitude, decimalSeparator);
+    if (negative) text.insert(text.begin(), '-');
+    return text;
+}
+
+std::string AmountMagnitudeText(std::uint64_t magnitude, std::string_view decimalSeparator) {
     std::array<char, 24> whole{};
     const char* wholeEnd =
         std::to_chars(whole.data(), whole.data() + whole.size(), magnitude / 10000).ptr;
 
-    std::string text;
-    if (negative) text += '-';
-    text.append(whole.data(), static_cast<std::size_t>(wholeEnd - whole.data()));
-
+    std::string text(whole.data(), static_cast<std::size_t>(wholeEnd - whole.data()));
     std::uint64_t fraction = magnitude % 10000;
     if (fraction != 0) {
         std::array<char, 4> digits{};

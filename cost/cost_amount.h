@@ -26,4 +26,8 @@ std::optional<CostAmount> RoundToCents(double rawTotal);
 // separator) only when there is one and without trailing zeros; zero is "0", never signed.
 std::string AmountText(CostAmount amount, std::string_view decimalSeparator);
 
+// The same text for an amount's size alone, in ten-thousandths and without a sign: the size of
+// a difference of two amounts, which may pass the amount's own range.
+std::string AmountMagnitudeText(std::uint64_t tenThousandths, std::string_view decimalSeparator);
+
 }  // namespace figcalc

@@ -47,25 +47,6 @@ std::string WithSeparator(std::string_view written, std::string_view decimalSepa
     return text;
 }
 
-// The shortest text that reads back as the same double.
-std::string Exact(double value, std::string_view decimalSeparator) {
-    std::array<char, 64> text{};
-    const auto end = std::to_chars(text.begin(), text.end(), value);
-    return WithSeparator(
-        std::string_view(text.data(), static_cast<std::size_t>(end.ptr - text.data())),
-        decimalSeparator);
-}
-
-// Two decimals for what fits a fixed-point text; the exact text for the rest.
-std::string TwoDecimals(double value, std::string_view decimalSeparator) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return Exact(value, decimalSeparator);
-    std::array<char, 64> text{};
-    const auto end = std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed, 2);
-    std::string_view written(text.data(), static_cast<std::size_t>(end.ptr - text.data()));
-    if (written == "-0.00") written = "0.00";  // a tiny negative is no debt
-    return WithSeparator(written, decimalSeparator);
-}
-
 }  // namespace
 
 CostBreakdown BreakDown(const FigureRecord& figure) {
@@ -109,16 +90,37 @@ CostBreakdown BreakDown(const DialNumbers& dial,
     return breakdown;
 }
 
+// The shortest text that reads back as the same double.
+std::string ExactNumberText(double value, std::string_view decimalSeparator) {
+    std::array<char, 64> text{};
+    const auto end = std::to_chars(text.begin(), text.end(), value);
+    return WithSeparator(
+        std::string_view(text.data(), static_cast<std::size_t>(end.ptr - text.data())),
+        decimalSeparator);
+}
+
+// Two decimals for what fits a fixed-point text; the exact text for the rest.
+std::string TermValueText(double value, std::string_view decimalSeparator) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return ExactNumberText(value, decimalSeparator);
+    std::array<char, 64> text{};
+    const auto end = std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed, 2);
+    std::string_view written(text.data(), static_cast<std::size_t>(end.ptr - text.data()));
+    if (written == "-0.00") written = "0.00";  // a tiny negative is no debt
+    return WithSeparator(written, decimalSeparator);
+}
+
 std::vector<BreakdownRow> BreakdownRows(const CostBreakdown& breakdown,
                                         std::string_view decimalSeparator) {
     std::vector<BreakdownRow> rows;
     for (const BreakdownTerm& term : breakdown.terms)
-        rows.emplace_back(term.name, TwoDecimals(term.value, decimalSeparator));
+        rows.emplace_back(term.name, TermValueText(term.value, decimalSeparator));
     if (!breakdown.terms.empty()) {
-        rows.emplace_back("Sum", TwoDecimals(breakdown.sum, decimalSeparator));
+        rows.emplace_back("Sum", TermValueText(breakdown.sum, decimalSeparator));
         rows.emplace_back("Faction " + std::string(breakdown.faction),
-                          "\u00D7 " + Exact(breakdown.multiplier, decimalSeparator));
-        rows.emplace_back("Total before rounding", Exact(breakdown.rawTotal, decimalSeparator));
+                          "\u00D7 " + ExactNumberText(breakdown.multiplier, decimalSeparator));
+        rows.emplace_back("Total before rounding",
+                          ExactNumberText(breakdown.rawTotal, decimalSeparator));
     }
     if (!breakdown.failure.empty()) {
         rows.emplace_back(breakdown.failure + "; the cost is therefore 0", "");

@@ -46,6 +46,12 @@ using BreakdownRow = std::pair<std::string, std::string>;
 std::vector<BreakdownRow> BreakdownRows(const CostBreakdown& breakdown,
                                         std::string_view decimalSeparator);
 
+// How those rows write a number, for tables that set breakdowns side by side: a term to two
+// decimals (the exact text where that has no fixed-point form, and never "-0.00"), and a
+// number exactly, as the shortest text that reads back as the same double.
+std::string TermValueText(double value, std::string_view decimalSeparator);
+std::string ExactNumberText(double value, std::string_view decimalSeparator);
+
 // The rows as plain text, one line each: the name, a tab, the value, a line feed. What Copy
 // Breakdown puts on the clipboard and the command line prints, so a spreadsheet takes it as
 // two columns.

@@ -15,6 +15,8 @@ cmake --build --preset release -j "$(nproc)"
 
 echo "== engine"
 "$bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+echo "== tuning"
+"$bench/tuning_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo "== figure text"
 "$bench/figure_text_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo "== --cost on 10,000 figures"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "figure_record.h"
 
@@ -9,6 +10,10 @@ namespace figcalc::testing_support {
 
 class FigureBuilder {
   public:
+    FigureBuilder() = default;
+    // A figure changed from another one.
+    explicit FigureBuilder(FigureRecord figure) : figure_(std::move(figure)) {}
+
     FigureBuilder& Value(StatRow row, int click, std::string text) {
         figure_.Cell(row, click).valueText = std::move(text);
         return *this;
@@ -45,6 +50,9 @@ class FigureBuilder {
 
 inline FigureBuilder Figure() {
     return {};
+}
+inline FigureBuilder Figure(FigureRecord from) {
+    return FigureBuilder(std::move(from));
 }
 
 // Short names for the rows and options the test tables use over and over.
