@@ -64,7 +64,7 @@ xcb_screen_t* Screen(xcb_connection_t* connection, int number) {
 
 class Transfer {
   public:
-    Transfer(xcb_connection_t* connection, const X11SelectionRequest& request, X11TextSink& sink)
+    Transfer(xcb_connection_t* connection, const X11SelectionRequest& request, TextSink& sink)
         : connection_(connection), request_(request), sink_(sink) {}
 
     bool Start(int screen);
@@ -83,7 +83,7 @@ class Transfer {
 
     xcb_connection_t* connection_;
     const X11SelectionRequest& request_;
-    X11TextSink& sink_;
+    TextSink& sink_;
     std::array<xcb_atom_t, static_cast<std::size_t>(Atom::Count)> atoms_{};
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
@@ -252,7 +252,7 @@ X11Fetch Transfer::Fetch() {
 
 }  // namespace
 
-X11Fetch FetchX11SelectionUtf8(const X11SelectionRequest& request, X11TextSink& sink) {
+X11Fetch FetchX11SelectionUtf8(const X11SelectionRequest& request, TextSink& sink) {
     int screen = 0;
     ConnectionPtr connection(
         xcb_connect(request.display.empty() ? nullptr : request.display.c_str(), &screen));

@@ -12,7 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "text_sink.h"
 
 struct xcb_connection_t;
 struct _XDisplay;
@@ -36,19 +37,6 @@ struct X11SelectionRequest {
     std::size_t largest = std::size_t{1} << 30;
 };
 
-// Where a fetched text's bytes go as they arrive, so that they can be decoded on the way and
-// no copy of them is kept.
-class X11TextSink {
-  public:
-    virtual ~X11TextSink() = default;
-    // Room for at least `bytes` more bytes; may throw std::bad_alloc.
-    virtual void Reserve(std::size_t bytes) = 0;
-    // The text's next bytes; may throw std::bad_alloc.
-    virtual void Append(std::string_view bytes) = 0;
-    // Forgets and frees what was appended: the text is not taken.
-    virtual void Discard() = 0;
-};
-
 enum class X11Fetch {
     Fetched,     // the sink holds the whole text, as the owner sent it
     NotOffered,  // another owner, or no UTF-8 text: the caller asks its toolkit
@@ -59,7 +47,7 @@ enum class X11Fetch {
 // outcome is Fetched. Throws std::bad_alloc where the text does not fit in the memory left
 // (the sink is emptied, and the owner has sent the text to its end) or is longer than
 // `largest` (the transfer is then left unfinished: it may never end).
-X11Fetch FetchX11SelectionUtf8(const X11SelectionRequest& request, X11TextSink& sink);
+X11Fetch FetchX11SelectionUtf8(const X11SelectionRequest& request, TextSink& sink);
 
 // The window that owns `selection` as `connection` sees it; 0 where none does.
 std::uint32_t X11SelectionOwner(xcb_connection_t* connection, X11Selection selection);

@@ -34,12 +34,6 @@
 #include "window_keys.h"
 #include "window_layout.h"
 
-// The pictures are compiled into this static library; a resource file in a static library
-// must be registered by name before first use. Q_INIT_RESOURCE must stand outside a namespace.
-static void RegisterPictures() {
-    Q_INIT_RESOURCE(pictures);
-}
-
 namespace figcalc::ui {
 namespace {
 
@@ -131,7 +125,6 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       decimalSeparator_(QLocale().decimalPoint().toStdString()) {
-    RegisterPictures();
     InstallWindowAccessibility();  // before any of its widgets is made
     setObjectName(QStringLiteral("frmFigCalc"));
     setWindowTitle(QString::fromLatin1(kCaption));

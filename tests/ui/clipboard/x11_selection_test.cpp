@@ -17,7 +17,7 @@ using testing_support::AddressSpaceLimit;
 using testing_support::X11TextOwner;
 
 // The bytes as they arrived, and whether the fetch emptied it.
-class ReceivedBytes final : public X11TextSink {
+class ReceivedBytes final : public TextSink {
   public:
     void Reserve(std::size_t bytes) override { bytes_.reserve(bytes_.size() + bytes); }
     void Append(std::string_view bytes) override { bytes_.append(bytes); }

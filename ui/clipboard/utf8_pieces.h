@@ -9,11 +9,11 @@
 #include <array>
 #include <string_view>
 
-#include "x11_selection.h"
+#include "text_sink.h"
 
 namespace figcalc::ui {
 
-class Utf8Pieces final : public X11TextSink {
+class Utf8Pieces final : public TextSink {
   public:
     void Reserve(std::size_t bytes) override;
     void Append(std::string_view piece) override;

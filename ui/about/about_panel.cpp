@@ -18,6 +18,13 @@
 #include "window_fonts.h"
 #include "window_layout.h"
 
+// The panel's pictures are compiled into its static library; a resource file in a static
+// library must be registered by name before first use. Q_INIT_RESOURCE must stand outside a
+// namespace.
+static void RegisterPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace figcalc::ui {
 namespace {
 
@@ -120,6 +127,7 @@ void LinkLabel::paintEvent(QPaintEvent* event) {
 }
 
 AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
+    RegisterPictures();
     setObjectName(QStringLiteral("picAbout"));
     // Its frames and links are dark red, so it keeps a light face and black text whatever the
     // desktop's theme.
