@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,108 +24,34 @@
 
 #include "figure_commands.h"
 #include "figure_file.h"
+#include "figure_file_driver.h"
 #include "figure_text.h"
-#include "window_driver.h"
 
 using figcalc::FigureRecord;
 using figcalc::ui::FigureCommands;
+using figcalc::ui::testing_support::Answer;
+using figcalc::ui::testing_support::CancelDialog;
+using figcalc::ui::testing_support::ChooseFile;
+using figcalc::ui::testing_support::Commands;
+using figcalc::ui::testing_support::DialogAnswer;
+using figcalc::ui::testing_support::FileContent;
+using figcalc::ui::testing_support::FileMessage;
+using figcalc::ui::testing_support::kCaption;
+using figcalc::ui::testing_support::kUntitled;
+using figcalc::ui::testing_support::kVeilkinText;
+using figcalc::ui::testing_support::Read;
+using figcalc::ui::testing_support::SaveQuestionAnswer;
+using figcalc::ui::testing_support::Title;
 using figcalc::ui::testing_support::WindowDriver;
+using figcalc::ui::testing_support::WriteFile;
 
 namespace {
 
-const QString kCaption = QStringLiteral("TLR Figure Cost Calculator");
-
-const char* const kVeilkinText =
+// Another figure, for the file Open goes to and the clipboard Paste Figure reads.
+const char* const kOtherText =
     "Talonreach figure\n"
-    "Faction\tVeilkin\n"
-    "Speed\t7\t6\n"
-    "Speed ability\tCharge\n"
-    "Damage\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t3\n"
-    "Damage ability\tNone\tNone\tNone\tNone\tNone\tNone\tNone\tNone\tNone\tNone\tNone\t"
-    "Necromancy\n";
-
-FigureRecord Read(const char* text) {
-    auto read = figcalc::ReadFigureText(text);
-    if (!std::holds_alternative<FigureRecord>(read)) qFatal("a test figure does not read");
-    return std::get<FigureRecord>(read);
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray FileContent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-FigureCommands& Commands(WindowDriver& driver) {
-    return *driver.window().findChild<FigureCommands*>();
-}
-
-// Answers the next modal dialog the window opens, once it is shown: `answer` gets it and its
-// object name. A dialog that never comes fails the test where it waits.
-class DialogAnswer {
-  public:
-    explicit DialogAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            timer_.stop();
-            seen_ = dialog->objectName();
-            answer_(dialog);
-        });
-        timer_.start();
-    }
-    const QString& seen() const { return seen_; }
-
-  private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-    QString seen_;
-};
-
-// Picks `path` in a file dialog; `suggested` gets what the dialog offered.
-std::function<void(QWidget*)> ChooseFile(const QString& path, QStringList* suggested = nullptr,
-                                         QString* folder = nullptr) {
-    return [=](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (dialog == nullptr) return;
-        if (suggested) *suggested = dialog->selectedFiles();
-        if (folder) *folder = dialog->directory().absolutePath();
-        // Typed into the name field, as a person does, and taken at once: the dialog lists
-        // its folder in the background, and a file it selects in the list there would win
-        // over the typed name.
-        for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>()) {
-            if (list->selectionModel() != nullptr) list->selectionModel()->clearSelection();
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
-            qWarning("the file dialog has no name field");
-            dialog->reject();  // the test then fails on what was not opened or saved
-            return;
-        }
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept();  // as the dialog's own Open or Save button
-    };
-}
-
-std::function<void(QWidget*)> Answer(QMessageBox::StandardButton button) {
-    return [=](QWidget* widget) {
-        if (auto* question = qobject_cast<QMessageBox*>(widget)) question->button(button)->click();
-    };
-}
-
-QMessageBox* FileMessage(WindowDriver& driver) {
-    return driver.window().findChild<QMessageBox*>(QLatin1String(FigureCommands::kFileMessageName));
-}
-
-QString Title(const QString& name) {
-    return name + QStringLiteral("[*] \u2014 ") + kCaption;
-}
+    "Faction\tMaw Brood\n"
+    "Attack\t4\t4\t3\n";
 
 }  // namespace
 
@@ -219,10 +146,16 @@ class FigureFileTest : public QObject {
                                  << "no such file";
         QTest::newRow("a named pipe") << "fifo"
                                       << "not a plain file";
-        QTest::newRow("too large") << "huge"
-                                   << "more than";
+        QTest::newRow("a byte too large") << "huge"
+                                          << "a little larger than the 1 GiB the program reads";
+        QTest::newRow("2 GiB") << "2GiB"
+                               << "it is 2 GiB, larger than the 1 GiB the program reads";
         QTest::newRow("no permission") << "unreadable"
                                        << "ermission";
+        QTest::newRow("a loop of links") << "loop"
+                                         << "loop of symbolic links";
+        QTest::newRow("through a file") << "through/figure.tlrfig"
+                                        << "a part of its path is a file";
     }
     void filesThatCannotBeOpenedChangeNothing() {
         QFETCH(QString, kind);
@@ -233,11 +166,19 @@ class FigureFileTest : public QObject {
         if (kind == "latin1") WriteFile(path, "Talonreach figure\nFaction\tV\xe9ilkin\n");
         if (kind == "folder") QVERIFY(QDir(folder_->path()).mkdir(kind));
         if (kind == "fifo") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        if (kind == "huge") {
+        if (kind == "huge" || kind == "2GiB") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.resize(figcalc::ui::kLargestFigureFile + 1));  // sparse: no disk used
+            // Sparse: no disk used.
+            QVERIFY(file.resize(kind == "huge" ? figcalc::ui::kLargestFigureFile + 1
+                                               : 2 * figcalc::ui::kLargestFigureFile));
         }
+        if (kind == "loop") {
+            QVERIFY(QFile::link(folder_->filePath(QStringLiteral("loop2")), path));
+            QVERIFY(QFile::link(path, folder_->filePath(QStringLiteral("loop2"))));
+        }
+        if (kind.startsWith("through/"))
+            WriteFile(folder_->filePath(QStringLiteral("through")), "");
         if (kind == "unreadable") {
             if (geteuid() == 0) QSKIP("root reads every file");
             WriteFile(path, kVeilkinText);
@@ -247,10 +188,13 @@ class FigureFileTest : public QObject {
         driver.Enter("txtSpeed", 3, "5");
         const FigureRecord before = driver.window().CurrentFigure();
         const QString cost = driver.Cost();
-        driver.window().OpenFigureFile(path);
+        {
+            const SaveQuestionAnswer letGo(QMessageBox::Discard);  // never saved: Open asks
+            driver.window().OpenFigureFile(path);
+        }
         QCOMPARE(driver.window().CurrentFigure(), before);
         QCOMPARE(driver.Cost(), cost);
-        QCOMPARE(driver.window().windowTitle(), kCaption);
+        QCOMPARE(driver.window().windowTitle(), kUntitled);
         QMessageBox* message = FileMessage(driver);
         QVERIFY(message != nullptr);
         QVERIFY(message->text().contains(QFileInfo(path).fileName()));
@@ -360,29 +304,149 @@ class FigureFileTest : public QObject {
         QCOMPARE(FileContent(path).toStdString(), writes ? edited : std::string(kVeilkinText));
     }
 
-    // A figure that was never saved, or is unchanged since, closes at once.
-    void anUnchangedOrNeverSavedFigureClosesAtOnce() {
-        const QString path = folder_->filePath(QStringLiteral("same.tlrfig"));
-        WriteFile(path, kVeilkinText);
-        for (bool fromFile : {false, true}) {
-            WindowDriver driver;
-            if (fromFile) driver.window().OpenFigureFile(path);
-            if (!fromFile) driver.Enter("txtSpeed", 0, "8");
-            DialogAnswer unexpected(Answer(QMessageBox::Cancel));
-            QVERIFY(driver.window().close());
-            QVERIFY(unexpected.seen().isEmpty());
+    // Whether a figure asks before it goes, by how it stands, whatever makes it go: the start
+    // figure, or one unchanged since it was opened or saved, goes at once; an edit or a
+    // replacement asks, and undoing it, in the cell or in the window, goes back to going at once.
+    void whetherAFigureAsksBeforeItGoes_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<bool>("asks");
+        const struct {
+            const char* state;
+            bool asks;
+        } states[] = {
+            {"", false},  // the start figure
+            {"typed", true},
+            {"typed, undone in the cell", false},
+            {"pasted", true},
+            {"pasted, undone", false},
+            {"opened", false},
+            {"opened, typed", true},
+            {"opened, typed, undone in the cell", false},
+            {"opened, typed, undone in the cell, redone in the cell", true},
+            {"opened, cleared", true},
+            {"opened, cleared, undone", false},
+            {"typed, saved", false},
+            {"typed, saved, typed", true},
+            {"typed, saved, typed, undone in the cell", false},
+        };
+        for (const char* leaving : {"close", "open", "clear"}) {
+            for (const auto& state : states) {
+                QTest::addRow("%s, then %s", *state.state ? state.state : "start", leaving)
+                    << QString::fromLatin1(state.state) << QString::fromLatin1(leaving)
+                    << state.asks;
+            }
         }
+    }
+    void whetherAFigureAsksBeforeItGoes() {
+        QFETCH(QString, state);
+        QFETCH(QString, leaving);
+        QFETCH(bool, asks);
+        WindowDriver driver;
+        Establish(driver, state);
+        // The title marks the figure changed exactly when it would ask.
+        QCOMPARE(driver.window().isWindowModified(), asks);
+        const SaveQuestionAnswer cancel(QMessageBox::Cancel);
+        const FigureRecord before = driver.window().CurrentFigure();
+        Leave(driver, leaving);
+        QCOMPARE(cancel.asked(), asks ? 1 : 0);
+        // Asked and cancelled, the figure stays; not asked, it went.
+        QCOMPARE(driver.window().isVisible(), asks || leaving != "close");
+        const FigureRecord after = driver.window().CurrentFigure();
+        if (asks) QCOMPARE(after, before);
+        if (!asks && leaving == "open") QCOMPARE(after, Read(kOtherText));
+        if (!asks && leaving == "clear") QCOMPARE(after, figcalc::StartFigure());
+    }
+
+    // The answer decides, for a figure never saved as for one from a file: Save (asking for a
+    // name first where there is none), let it go, or keep it.
+    void theAnswerDecides_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("goes");
+        QTest::addColumn<bool>("writes");
+        for (const char* state : {"typed", "opened, typed"}) {
+            for (const char* leaving : {"close", "open", "clear"}) {
+                const struct {
+                    const char* answer;
+                    bool goes, writes;
+                } answers[] = {{"cancel", false, false},
+                               {"discard", true, false},
+                               {"save", true, true},
+                               {"save, name not given", false, false}};
+                for (const auto& a : answers) {
+                    // A figure from a file is saved to it without a name asked for.
+                    if (QLatin1String(state) != "typed" && QLatin1String(a.answer).contains(','))
+                        continue;
+                    QTest::addRow("%s, then %s: %s", state, leaving, a.answer)
+                        << state << leaving << a.answer << a.goes << a.writes;
+                }
+            }
+        }
+    }
+    void theAnswerDecides() {
+        QFETCH(QString, state);
+        QFETCH(QString, leaving);
+        QFETCH(QString, answer);
+        QFETCH(bool, goes);
+        QFETCH(bool, writes);
+        WindowDriver driver;
+        Establish(driver, state);
+        const bool untitled = !state.startsWith(QLatin1String("opened"));
+        const QString saved = untitled ? folder_->filePath(QStringLiteral("named.tlrfig"))
+                                       : folder_->filePath(QStringLiteral("opened.tlrfig"));
+        const QByteArray savedBefore = FileContent(saved);
+        const FigureRecord before = driver.window().CurrentFigure();
+        QString saveText, discardText;
+        std::unique_ptr<DialogAnswer> naming;
+        DialogAnswer question([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr) return;
+            saveText = box->button(QMessageBox::Save)->text();
+            discardText = box->button(QMessageBox::Discard)->text();
+            if (answer.startsWith(QLatin1String("save"))) {
+                naming = std::make_unique<DialogAnswer>(
+                    answer == "save" ? ChooseFile(saved) : std::function(CancelDialog));
+            }
+            Answer(answer == "cancel"    ? QMessageBox::Cancel
+                   : answer == "discard" ? QMessageBox::Discard
+                                         : QMessageBox::Save)(widget);
+        });
+        Leave(driver, leaving);
+        QCOMPARE(question.seen(), QLatin1String(FigureCommands::kSaveQuestionName));
+        QCOMPARE(saveText, untitled ? QStringLiteral("Save\u2026") : QStringLiteral("Save"));
+        const char* discard = leaving == "close"  ? "Close without Saving"
+                              : leaving == "open" ? "Open without Saving"
+                                                  : "Clear without Saving";
+        QCOMPARE(discardText, QLatin1String(discard));
+        if (naming) {
+            QCOMPARE(naming->seen(),
+                     untitled ? QLatin1String(FigureCommands::kSaveDialogName) : QLatin1String());
+        }
+        QCOMPARE(
+            FileContent(saved),
+            writes ? QByteArray::fromStdString(figcalc::WriteFigureText(before)) : savedBefore);
+        QCOMPARE(driver.window().isVisible(), !goes || leaving != "close");
+        if (leaving == "open" && goes) QCOMPARE(driver.window().CurrentFigure(), Read(kOtherText));
+        if (leaving == "clear" && goes)
+            QCOMPARE(driver.window().CurrentFigure(), figcalc::StartFigure());
+        if (!goes) QCOMPARE(driver.window().CurrentFigure(), before);
     }
 
     // Open and Clear over a changed figure ask too; a discarded Clear can still be undone, and
-    // Open itself is undone like Clear.
+    // Open itself is undone like Clear, the file with the figure.
     void openAndClearOverAChangedFigure() {
         const QString path = folder_->filePath(QStringLiteral("first.tlrfig"));
         WriteFile(path, kVeilkinText);
         WindowDriver driver;
         driver.Enter("txtAttack", 0, "6");
         const FigureRecord byHand = driver.window().CurrentFigure();
-        driver.window().OpenFigureFile(path);
+        {
+            DialogAnswer answer(Answer(QMessageBox::Discard));
+            driver.window().OpenFigureFile(path);
+            QCOMPARE(answer.seen(), QLatin1String(FigureCommands::kSaveQuestionName));
+        }
         QCOMPARE(driver.window().CurrentFigure(), Read(kVeilkinText));
         driver.Enter("txtAttack", 1, "2");
         const FigureRecord edited = driver.window().CurrentFigure();
@@ -407,14 +471,18 @@ class FigureFileTest : public QObject {
             QCOMPARE(answer.seen(), QLatin1String(FigureCommands::kSaveQuestionName));
         }
         QCOMPARE(driver.window().CurrentFigure(), edited);
-        // Back past the Clear to the Open, and past it to the figure typed before.
+        // Back past the Clear to the Open, and past it to the figure typed before, which
+        // belongs to no file: Save would ask for a name.
         driver.Press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(driver.window().CurrentFigure(), byHand);
         QCOMPARE(driver.Cost(), QString::fromStdString(driver.EngineCost()));
-        QCOMPARE(driver.window().windowTitle(), Title(QStringLiteral("first.tlrfig")));
+        QCOMPARE(driver.window().windowTitle(), kUntitled);
+        QVERIFY(driver.window().windowFilePath().isEmpty());
         QVERIFY(driver.window().isWindowModified());
         driver.Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(driver.window().CurrentFigure(), edited);
+        QCOMPARE(driver.window().windowTitle(), Title(QStringLiteral("first.tlrfig")));
+        QVERIFY(driver.window().isWindowModified());
     }
 
     // A file dropped on a cell opens rather than its address going into the cell; dropped on
@@ -445,6 +513,45 @@ class FigureFileTest : public QObject {
     }
 
   private:
+    // Brings the window to a state by a script of steps, from the start figure: "typed" (a new
+    // value into the first Speed cell, which keeps the focus), "undone in the cell" and "redone
+    // in the cell" (its typing), "pasted" (Paste Figure), "opened" (opened.tlrfig, written for
+    // the case), "cleared", "undone" (the window's undo, from a list), "saved" (to saved.tlrfig).
+    void Establish(WindowDriver& driver, const QString& script) {
+        WriteFile(folder_->filePath(QStringLiteral("opened.tlrfig")), kVeilkinText);
+        WriteFile(folder_->filePath(QStringLiteral("other.tlrfig")), kOtherText);
+        int typed = 0;
+        for (const QString& step : script.split(QLatin1String(", "), Qt::SkipEmptyParts)) {
+            if (step == "typed") {
+                driver.Enter("txtSpeed", 0, QString::number(9 - typed++));
+            } else if (step == "undone in the cell") {
+                driver.Press(Qt::Key_Z, Qt::ControlModifier);
+            } else if (step == "redone in the cell") {
+                driver.Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            } else if (step == "pasted") {
+                QGuiApplication::clipboard()->setText(QLatin1String(kOtherText));
+                driver.Press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+            } else if (step == "opened") {
+                driver.window().OpenFigureFile(folder_->filePath(QStringLiteral("opened.tlrfig")));
+            } else if (step == "cleared") {
+                driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
+            } else if (step == "undone") {
+                driver.List("cboFaction")->setFocus();
+                driver.Press(Qt::Key_Z, Qt::ControlModifier);
+            } else if (step == "saved") {
+                QVERIFY(Commands(driver).SaveTo(folder_->filePath(QStringLiteral("saved.tlrfig"))));
+            } else {
+                QFAIL(qPrintable(QStringLiteral("no step %1").arg(step)));
+            }
+        }
+    }
+    // What makes the figure go: closing the window, opening other.tlrfig, or Clear.
+    void Leave(WindowDriver& driver, const QString& leaving) {
+        if (leaving == "close") driver.window().close();
+        if (leaving == "open") Commands(driver).OpenFile(folder_->filePath("other.tlrfig"));
+        if (leaving == "clear") driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
+    }
+
     std::unique_ptr<QTemporaryDir> folder_;  // a new one for each case
 };
 
