@@ -12,7 +12,6 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -28,8 +27,8 @@ namespace {
 // What an attempt on a file was, for the words of its failure.
 enum class Attempt { Look, Read, Write, WriteInFolder };
 
-// The system's cause of a failure, said as a person reads it. `what` names the folder for an
-// attempt on a folder.
+// The system's cause of a failure, said as a person reads it; `folder` names the folder of a
+// file that cannot be made in it.
 QString Cause(int error, Attempt attempt, const QString& folder = QString()) {
     switch (error) {
         case ENOENT:
@@ -137,6 +136,11 @@ QByteArray FolderOf(const QByteArray& file) {
     return slash == 0 ? QByteArrayLiteral("/") : file.first(slash);
 }
 
+// Whether this process may reach `path` for `mode`, as its writes will: by its effective user.
+bool MayAccess(const QByteArray& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0;
+}
+
 // Why the file `name` cannot be written, before a byte is; or where it is written.
 std::variant<SaveTarget, QString> ExamineTarget(const FileName& name) {
     SaveTarget target;
@@ -145,7 +149,7 @@ std::variant<SaveTarget, QString> ExamineTarget(const FileName& name) {
     struct stat info {};
     if (::stat(target.file.constData(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return QStringLiteral("it is a folder");
-        if (::access(target.file.constData(), W_OK) != 0) return Cause(errno, Attempt::Write);
+        if (!MayAccess(target.file, W_OK)) return Cause(errno, Attempt::Write);
         if (char* resolved = ::realpath(target.file.constData(), nullptr)) {
             target.file = resolved;
             std::free(resolved);
@@ -157,7 +161,7 @@ std::variant<SaveTarget, QString> ExamineTarget(const FileName& name) {
     }
     const QByteArray folder = FolderOf(target.file);
     const QString shownFolder = ShownText(QFile::decodeName(folder));
-    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+    if (!MayAccess(folder, W_OK | X_OK)) {
         // A file the user may write, in a folder where no file may be made beside it: the
         // atomic way is refused, and the file is written in place.
         if (errno == EACCES && target.exists) {
@@ -188,14 +192,18 @@ QString SizeText(std::int64_t bytes) {
         return bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(bytes);
     }
     constexpr std::array<const char*, 5> kUnits = {"KiB", "MiB", "GiB", "TiB", "PiB"};
+    // Tenths of `size`, rounded; the rest below one unit times ten stays well inside 64 bits.
+    const auto tenthsOf = [bytes](std::int64_t size) {
+        return bytes / size * 10 + (bytes % size * 10 + size / 2) / size;
+    };
     std::size_t unit = 0;
     std::int64_t size = std::int64_t{1} << 10;
-    while (unit + 1 < kUnits.size() && bytes / size >= 1024) {
+    // The next unit once the number would read 1024 or more, rounded.
+    while (unit + 1 < kUnits.size() && (tenthsOf(size) + 5) / 10 >= 1024) {
         ++unit;
         size <<= 10;
     }
-    // Tenths, rounded; the rest below one unit times ten stays well inside 64 bits.
-    const std::int64_t tenths = bytes / size * 10 + (bytes % size * 10 + size / 2) / size;
+    const std::int64_t tenths = tenthsOf(size);
     char digits[24];
     char* end = std::to_chars(std::begin(digits), std::end(digits), tenths / 10).ptr;
     if (tenths < 100 && tenths % 10 != 0) {

@@ -1,6 +1,7 @@
 // Figures kept in files: Open, Save and Save As through the dialogs, the title and its
 // modified mark, the question before a changed figure goes, files that cannot be opened and
 // saves that fail, and the undo of Open.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -46,6 +48,33 @@ using figcalc::ui::testing_support::WindowDriver;
 using figcalc::ui::testing_support::WriteFile;
 
 namespace {
+
+// While it lives, a process running as root runs as the user nobody, whom folders' and files'
+// permissions bind; another user's process stays as it is.
+class AnotherUser {
+  public:
+    AnotherUser() : switched_(geteuid() == 0 && seteuid(kNobody) == 0) {}
+    ~AnotherUser() {
+        if (switched_ && seteuid(0) != 0) qFatal("cannot become root again");
+    }
+    AnotherUser(const AnotherUser&) = delete;
+    AnotherUser& operator=(const AnotherUser&) = delete;
+
+  private:
+    static constexpr uid_t kNobody = 65534;
+    bool switched_;
+};
+
+// Drags `dragged` onto `target` and drops it there, offering a copy, as the desktop does: the
+// drop reaches a widget only after it has taken the drag's entry. Whether the drop was taken.
+bool Drop(QWidget* target, const QMimeData& dragged) {
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
 
 // Another figure, for the file Open goes to and the clipboard Paste Figure reads.
 const char* const kOtherText =
@@ -510,6 +539,213 @@ class FigureFileTest : public QObject {
         QVERIFY(drop.isAccepted());
         QTRY_COMPARE(driver.window().CurrentFigure(), Read(kVeilkinText));
         QCOMPARE(driver.window().windowTitle(), Title(QStringLiteral("dropped.tlrfig")));
+    }
+
+    // A dropped file is taken as a copy, whatever the dragging program proposes: a file
+    // manager told of a move deletes the file once it is dropped. A drag that offers no copy is
+    // refused, and the file's address goes into no cell either.
+    void aDroppedFileIsTakenAsACopy_data() {
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("copy or move")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::NoModifier) << true;
+        QTest::newRow("copy or move, Shift held for a move")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("copy, move or link, Ctrl+Shift held for a link")
+            << int(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
+            << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("a move only") << int(Qt::MoveAction) << int(Qt::NoModifier) << false;
+    }
+    void aDroppedFileIsTakenAsACopy() {
+        QFETCH(int, offered);
+        QFETCH(int, held);
+        QFETCH(bool, taken);
+        const QString path = folder_->filePath(QStringLiteral("dropped.tlrfig"));
+        WriteFile(path, kVeilkinText);
+        WindowDriver driver;
+        QWidget* cell = driver.Cell("txtSpeed", 0);
+        QMimeData dragged;
+        dragged.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = cell->rect().center();
+        const auto actions = Qt::DropActions(offered);
+        const auto modifiers = Qt::KeyboardModifiers(held);
+        QDragEnterEvent enter(at, actions, &dragged, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(cell, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDragMoveEvent move(at, actions, &dragged, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(cell, &move);
+        QCOMPARE(move.isAccepted(), taken);
+        QDropEvent drop(at, actions, &dragged, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(cell, &drop);
+        QCOMPARE(drop.isAccepted(), taken);
+        if (taken) {
+            QCOMPARE(enter.dropAction(), Qt::CopyAction);
+            QCOMPARE(move.dropAction(), Qt::CopyAction);
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+            QTRY_COMPARE(driver.window().CurrentFigure(), Read(kVeilkinText));
+        } else {
+            QTest::qWait(20);  // what would have opened after the drop
+            QCOMPARE(driver.window().CurrentFigure(), figcalc::StartFigure());
+        }
+        QCOMPARE(FileContent(path), QByteArray(kVeilkinText));
+    }
+
+    // Of several dropped files the first opens, and a message says which were not; when the
+    // first cannot be opened, its message says so of the others too.
+    void severalDroppedFilesOpenTheFirstAndSaySo_data() {
+        QTest::addColumn<bool>("firstOpens");
+        QTest::newRow("the first opens") << true;
+        QTest::newRow("the first cannot be opened") << false;
+    }
+    void severalDroppedFilesOpenTheFirstAndSaySo() {
+        QFETCH(bool, firstOpens);
+        QList<QUrl> urls;
+        for (const char* name : {"first.tlrfig", "second.tlrfig", "third.tlrfig"}) {
+            const QString path = folder_->filePath(QLatin1String(name));
+            WriteFile(path, firstOpens || urls.size() > 0 ? kVeilkinText : "Hello there\n");
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        WindowDriver driver;
+        QMimeData dragged;
+        dragged.setUrls(urls);
+        QVERIFY(Drop(&driver.window(), dragged));
+        QTRY_VERIFY(FileMessage(driver) != nullptr);
+        QMessageBox* message = FileMessage(driver);
+        QCOMPARE(driver.window().CurrentFigure() == Read(kVeilkinText), firstOpens);
+        if (firstOpens) {
+            QCOMPARE(message->text(),
+                     QStringLiteral("3 files were dropped; only the first, first.tlrfig, was "
+                                    "opened."));
+        } else {
+            QVERIFY(message->text().contains(QLatin1String("could not be opened")));
+        }
+        QVERIFY2(message->informativeText().contains(QLatin1String("second.tlrfig, third.tlrfig")),
+                 qPrintable(message->informativeText()));
+    }
+
+    // Linux takes any byte in a name: a file whose name is not UTF-8 opens by its bytes, from
+    // the command line's argument and from a drop, and its name shows with the replacement
+    // character. Saving under that name, which the toolkit's save cannot hold, says so and
+    // leaves the file as it was.
+    void aFileWhoseNameIsNotTextOpensByItsBytes_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("named on the command line") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void aFileWhoseNameIsNotTextOpensByItsBytes() {
+        QFETCH(bool, dropped);
+        const QByteArray name = QFile::encodeName(folder_->path()) + "/bad\xff\xfename.tlrfig";
+        {
+            const int handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(handle >= 0);
+            const auto size = static_cast<ssize_t>(std::strlen(kVeilkinText));
+            QCOMPARE(::write(handle, kVeilkinText, static_cast<std::size_t>(size)), size);
+            ::close(handle);
+        }
+        WindowDriver driver;
+        if (dropped) {
+            QMimeData dragged;
+            // As a file manager writes it: each byte that is not plain text percent-encoded.
+            dragged.setData(QStringLiteral("text/uri-list"),
+                            "file://" + name.toPercentEncoding("/") + "\r\n");
+            QVERIFY(Drop(&driver.window(), dragged));
+        } else {
+            driver.window().OpenFigureFile(figcalc::ui::FileName::FromBytes(name));
+        }
+        QTRY_COMPARE(driver.window().CurrentFigure(), Read(kVeilkinText));
+        const QString shown = QStringLiteral("bad\ufffd\ufffdname.tlrfig");
+        QCOMPARE(driver.window().windowTitle(), Title(shown));
+        QVERIFY(driver.window().windowFilePath().endsWith(shown));
+        QVERIFY(FileMessage(driver) == nullptr);
+
+        driver.Enter("txtAttack", 0, "5");
+        driver.Press(Qt::Key_S, Qt::ControlModifier);
+        QMessageBox* message = FileMessage(driver);
+        QVERIFY(message != nullptr);
+        QVERIFY(message->text().contains(shown));
+        QVERIFY2(message->informativeText().contains(QLatin1String("not text")),
+                 qPrintable(message->informativeText()));
+        QVERIFY(driver.window().isWindowModified());
+        QFile kept;
+        const int handle = ::open(name.constData(), O_RDONLY);
+        QVERIFY(handle >= 0);
+        QVERIFY(kept.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(kept.readAll(), QByteArray(kVeilkinText));
+        QVERIFY(!QFile::exists(folder_->filePath(shown)));  // no file under the shown name
+    }
+
+    // What a message says comes from outside (a file's name, a field of its text): a control
+    // character or a byte that is not text shows as an escape or the replacement character,
+    // never as itself.
+    void messagesShowNoRawControlCharacters_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("a line feed and an escape in the name")
+            << QByteArray("new\nline\x1b.tlrfig") << QByteArray("Hello there\n")
+            << "new\\nline\\x1b.tlrfig";
+        QTest::newRow("NUL bytes in a field")
+            << QByteArray("nul.tlrfig")
+            << QByteArray("Talonreach figure\nFaction\t\0\0\0\x7f\n", 34) << "nul.tlrfig";
+        QTest::newRow("a direction override in the name")
+            << QByteArray("gif\xe2\x80\xae.tlrfig") << QByteArray("\x01\x02\n")
+            << "gif\\u202e.tlrfig";
+    }
+    void messagesShowNoRawControlCharacters() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shownName);
+        const QString path = folder_->filePath(QString::fromUtf8(name));
+        WriteFile(path, content);
+        WindowDriver driver;
+        driver.window().OpenFigureFile(path);
+        QMessageBox* message = FileMessage(driver);
+        QVERIFY(message != nullptr);
+        QVERIFY2(message->text().contains(shownName), qPrintable(message->text()));
+        for (const QString& said : {message->text(), message->informativeText()}) {
+            for (QChar c : said) {
+                const char16_t u = c.unicode();
+                QVERIFY2(u >= 0x20 && !(u >= 0x7f && u <= 0x9f) && u != 0x202e,
+                         qPrintable(QStringLiteral("U+%1 in: %2").arg(int(u), 4, 16).arg(said)));
+            }
+        }
+    }
+
+    // A file the user may write, in a folder they may not: the atomic way (a new file beside
+    // it) is refused, and the file is written in place, without a word.
+    void aWritableFileInAFolderThatIsNotIsSavedInPlace() {
+        QVERIFY(QFile::setPermissions(folder_->path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                          QFileDevice::ExeOther));
+        const QString locked = folder_->filePath(QStringLiteral("locked"));
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("locked")));
+        const QString path = locked + QStringLiteral("/kept.tlrfig");
+        WriteFile(path, kVeilkinText);
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                              QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(path, everyone));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+        WindowDriver driver;
+        driver.window().OpenFigureFile(path);
+        driver.Enter("txtDefense", 0, "12");
+        bool saved = false;
+        {
+            // Root writes in every folder: the save runs as another user, who may not.
+            const AnotherUser user;
+            saved = Commands(driver).SaveTo(path);
+        }
+        QVERIFY(QFile::setPermissions(locked, everyone | QFileDevice::ExeOwner));
+        QVERIFY(saved);
+        QVERIFY(FileMessage(driver) == nullptr);
+        QCOMPARE(FileContent(path).toStdString(),
+                 figcalc::WriteFigureText(driver.window().CurrentFigure()));
+        QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.tlrfig"}));
+        QVERIFY(!driver.window().isWindowModified());
     }
 
   private:
