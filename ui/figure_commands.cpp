@@ -312,11 +312,11 @@ bool FigureCommands::MayDiscardChanges(Leaving leaving) {
     const FileName& file = document_->file();
     const bool untitled = file.isEmpty();
     const QString before = QLatin1String(words.before);
-    QMessageBox question(
-        QMessageBox::Warning, caption_,
-        untitled ? QStringLiteral("Save the figure %1?").arg(before)
-                 : QStringLiteral("Save the changes to %1 %2?").arg(file.shownFileName(), before),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
+    QMessageBox question(QMessageBox::Warning, caption_,
+                         untitled ? QStringLiteral("Save the figure %1?").arg(before)
+                                  : QStringLiteral("Save the changes to \u201c%1\u201d %2?")
+                                        .arg(file.shownFileName(), before),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
     question.setObjectName(QLatin1String(kSaveQuestionName));
     question.setInformativeText(untitled ? QStringLiteral("It is not in any file yet.")
                                          : QStringLiteral("They are not in the file yet."));

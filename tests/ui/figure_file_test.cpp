@@ -679,6 +679,7 @@ class FigureFileTest : public QObject {
     // character or a byte that is not text shows as an escape or the replacement character,
     // never as itself.
     void messagesShowNoRawControlCharacters_data() {
+        static constexpr char kNulField[] = "Talonreach figure\nFaction\t\0\0\0\x7f\n";
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("shownName");
@@ -686,8 +687,8 @@ class FigureFileTest : public QObject {
             << QByteArray("new\nline\x1b.tlrfig") << QByteArray("Hello there\n")
             << "new\\nline\\x1b.tlrfig";
         QTest::newRow("NUL bytes in a field")
-            << QByteArray("nul.tlrfig")
-            << QByteArray("Talonreach figure\nFaction\t\0\0\0\x7f\n", 34) << "nul.tlrfig";
+            << QByteArray("nul.tlrfig") << QByteArray::fromRawData(kNulField, sizeof kNulField - 1)
+            << "nul.tlrfig";
         QTest::newRow("a direction override in the name")
             << QByteArray("gif\xe2\x80\xae.tlrfig") << QByteArray("\x01\x02\n")
             << "gif\\u202e.tlrfig";
