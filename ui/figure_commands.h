@@ -33,7 +33,7 @@ class FigureCommands : public QObject {
     // Replaces the figure with the clipboard's; a clipboard without one changes nothing and
     // says why in a message.
     void PasteFigure();
-    // The reset, kept for an undo.
+    // The reset, kept for an undo; a changed figure asks first whether to save it.
     void Clear();
     void Undo();
     void Redo();
@@ -60,7 +60,7 @@ class FigureCommands : public QObject {
     void FigureChanged();
 
     // A figure file dropped anywhere on the window opens, the cells included, which would
-    // otherwise take the file's address as text.
+    // otherwise take the file's address as text. The drop is taken as a copy, never a move.
     void AcceptFileDrops();
 
     const FigureDocument& document() const { return *document_; }
@@ -107,7 +107,7 @@ class FigureCommands : public QObject {
     QAction* open_ = nullptr;
     QAction* save_ = nullptr;
     QAction* saveAs_ = nullptr;
-    QString caption_;  // the window's title while no file is open
+    QString caption_;  // the window's title for the start figure
     QString lastFolder_;
     // The one message a failed paste shows; a second failure replaces its text.
     QPointer<QMessageBox> message_;
