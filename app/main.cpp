@@ -16,6 +16,7 @@
 
 #include "about_links.h"
 #include "calculator_window.h"
+#include "file_name.h"
 #include "pricing_command.h"
 #include "program_version.h"
 #include "window_layout.h"
@@ -347,9 +348,10 @@ int main(int argc, char* argv[]) {
     figcalc::ui::frmFigCalc window;
     window.ShowCentred();
     // Shown first, so that a file that cannot be opened is said over the window at its start.
+    // By the name's bytes, which need not be text: the window opens the file they name.
     if (!figureFile.empty()) {
-        window.OpenFigureFile(
-            QString::fromLocal8Bit(figureFile.data(), static_cast<qsizetype>(figureFile.size())));
+        window.OpenFigureFile(figcalc::ui::FileName::FromBytes(
+            QByteArray(figureFile.data(), static_cast<qsizetype>(figureFile.size()))));
     }
     return QApplication::exec();
 }

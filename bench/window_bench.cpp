@@ -1,16 +1,18 @@
 // What the user waits for in the window: a keystroke in a cell, from the key event to the moment
 // the cost label has been painted with the new cost, beside the same loop on a floor (one plain
-// line edit whose every change sets one label); the window's own share of it; and keystrokes
-// with a long pasted text in a cell.
+// line edit whose every change sets one label), and in a figure kept in a file; the window's own
+// share of it; and keystrokes with a long pasted text in a cell.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "figure_commands.h"
 #include "instruction_count.h"
 #include "keystroke_scenes.h"
 
@@ -60,6 +62,21 @@ void BM_KeystrokeInACell(benchmark::State& state) {
     state.SetLabel("cost " + calculator.cost->text().toStdString());
 }
 BENCHMARK(BM_KeystrokeInACell)
+    ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same keystrokes in a figure saved to a file: each one also tells whether the figure still
+// is what the file holds, from the cells' revisions and marks, never from their texts.
+void BM_KeystrokeInACellOfAFile(benchmark::State& state) {
+    ShownCalculator calculator;
+    const QTemporaryDir folder;
+    auto* commands = calculator.window.findChild<figcalc::ui::FigureCommands*>();
+    if (!folder.isValid() || !commands->SaveTo(folder.filePath(QStringLiteral("bench.tlrfig"))))
+        state.SkipWithError("the figure could not be saved");
+    TypeAndErase(state, "BM_KeystrokeInACellOfAFile", calculator.TypedCell(), calculator.watcher,
+                 calculator.cost);
+}
+BENCHMARK(BM_KeystrokeInACellOfAFile)
     ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
     ->Unit(benchmark::kMicrosecond);
 

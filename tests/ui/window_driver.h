@@ -2,17 +2,22 @@
 // reads back what the window shows.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <memory>
 
 #include "calculator_window.h"
 #include "dial_cell_edit.h"
+#include "figure_commands.h"
 #include "figure_cost.h"
 
 namespace figcalc::ui::testing_support {
@@ -59,6 +64,35 @@ class OtherProgram {
 
   private:
     QWidget window_;
+};
+
+// While it lives, answers with `button` the question a changed figure asks before it goes
+// (closing the window, Open, Clear), each time it is asked, as a person clicks the answer once
+// the question shows; and counts the questions.
+class SaveQuestionAnswer : public QObject {
+  public:
+    explicit SaveQuestionAnswer(QMessageBox::StandardButton button) : button_(button) {
+        qApp->installEventFilter(this);
+    }
+    int asked() const { return asked_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* question = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && question != nullptr &&
+            question->objectName() == QLatin1String(FigureCommands::kSaveQuestionName)) {
+            ++asked_;
+            QPointer<QMessageBox> shown = question;
+            QTimer::singleShot(0, this, [this, shown] {
+                if (shown != nullptr) shown->button(button_)->click();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QMessageBox::StandardButton button_;
+    int asked_ = 0;
 };
 
 class WindowDriver {

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,16 +22,19 @@
 
 #include "figure_clipboard.h"
 #include "figure_file.h"
+#include "shown_text.h"
 
 namespace figcalc::ui {
 namespace {
 
-// The file a drag brings, when it brings files and the first is one on this machine.
-QString DraggedFile(const QMimeData* dragged) {
-    if (dragged == nullptr || !dragged->hasUrls()) return QString();
-    const QList<QUrl> urls = dragged->urls();
-    return !urls.isEmpty() && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile()
-                                                              : QString();
+// The files a drag brings that are on this machine, in the order it gives them.
+QList<FileName> DraggedFiles(const QMimeData* dragged) {
+    QList<FileName> files;
+    if (dragged == nullptr || !dragged->hasUrls()) return files;
+    for (const QUrl& url : dragged->urls()) {
+        if (std::optional<FileName> file = FileName::FromUrl(url)) files.append(*file);
+    }
+    return files;
 }
 
 QString FromUtf8(std::string_view text) {
@@ -43,10 +47,45 @@ QString StepText(const char* verb, std::optional<FigureReplacement> step) {
     return step ? text + QLatin1Char(' ') + FromUtf8(ReplacementName(*step)) : text;
 }
 
+// The words of the question before a changed figure goes, by what makes it go.
+struct LeavingWords {
+    const char* before;   // "before closing"
+    const char* discard;  // the button that lets the changes go
+};
+constexpr LeavingWords kLeavingWords[] = {
+    {"before closing", "Close without Saving"},
+    {"before opening another figure", "Open without Saving"},
+    {"before clearing it", "Clear without Saving"},
+};
+
+// A title's "[*]" stands for the modified mark: one in a file's name is written twice to be
+// shown as it is.
+QString InTitle(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+// The names of `files` in a sentence, the first few of them when there are many.
+QString NameList(const QList<FileName>& files) {
+    constexpr qsizetype kNamed = 5;
+    QStringList names;
+    for (qsizetype i = 0; i < std::min(files.size(), kNamed); ++i)
+        names.append(files[i].shownFileName());
+    QString list = names.join(QLatin1String(", "));
+    if (files.size() > kNamed) list += QStringLiteral(" and %1 more").arg(files.size() - kNamed);
+    return list;
+}
+
 }  // namespace
 
 FigureCommands::FigureCommands(QWidget* window, FigureHost host)
-    : QObject(window), window_(window), host_(std::move(host)), caption_(window->windowTitle()) {
+    : QObject(window),
+      window_(window),
+      document_(new FigureDocument(std::move(host), this)),
+      caption_(window->windowTitle()) {
+    connect(document_, &FigureDocument::fileStateChanged, this, &FigureCommands::UpdateTitle);
+    connect(document_, &FigureDocument::historyChanged, this,
+            &FigureCommands::UpdateHistoryActions);
     copyFigure_ = NewAction(QStringLiteral("Copy Figure"));
     copyFigure_->setShortcut(QKeySequence(QLatin1String(kCopyFigureKeys)));
     connect(copyFigure_, &QAction::triggered, this, &FigureCommands::CopyFigure);
@@ -84,7 +123,7 @@ void FigureCommands::CopyFigure() const {
     // The figure's texts are copied for it: without the memory for a copy of a huge cell the
     // clipboard stays as it was, rather than the program ending.
     try {
-        CopyFigureText(host_.current(), *QGuiApplication::clipboard());
+        CopyFigureText(document_->Figure(), *QGuiApplication::clipboard());
     } catch (const std::bad_alloc&) {
     }
 }
@@ -102,60 +141,31 @@ void FigureCommands::PasteFigure() {
         SayPasteFailed(*why);
         return;
     }
-    Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(pasted));
+    document_->Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(pasted));
 }
 
 void FigureCommands::Clear() {
-    if (!MayDiscardChanges()) return;
-    Replace(FigureReplacement::Clear, StartFigure());
-}
-
-void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& figure) {
-    bool changed = true;
-    try {
-        FigureRecord replaced = host_.current();
-        // A replacement that changes nothing leaves no step that would undo nothing.
-        changed = replaced != figure;
-        if (changed) history_.Record(replacement, std::move(replaced));
-    } catch (const std::bad_alloc&) {
-        // No memory to keep the old figure: the command still does what it says, and the
-        // steps before it, which no longer lead back to what is shown, go.
-        history_.Forget();
-    }
-    if (replacement == FigureReplacement::Clear) {
-        host_.reset();  // every effect of the reset, as the Clear button always had
-    } else {
-        host_.replace(figure);
-    }
-    if (changed) FigureChanged();
-    UpdateHistoryActions();
+    if (!MayDiscardChanges(Leaving::Clear)) return;
+    document_->Replace(FigureReplacement::Clear, StartFigure());
 }
 
 void FigureCommands::Undo() {
-    if (!history_.NextUndo()) return;
-    try {
-        host_.replace(history_.Undo(host_.current()));
-    } catch (const std::bad_alloc&) {
-        history_.Forget();
-    }
-    UpdateHistoryActions();
+    document_->Undo();
 }
 
 void FigureCommands::Redo() {
-    if (!history_.NextRedo()) return;
-    try {
-        host_.replace(history_.Redo(host_.current()));
-    } catch (const std::bad_alloc&) {
-        history_.Forget();
-    }
-    UpdateHistoryActions();
+    document_->Redo();
+}
+
+void FigureCommands::FigureChanged() {
+    document_->FigureEdited();
 }
 
 void FigureCommands::UpdateHistoryActions() {
-    undo_->setText(StepText("Undo", history_.NextUndo()));
-    undo_->setEnabled(history_.NextUndo().has_value());
-    redo_->setText(StepText("Redo", history_.NextRedo()));
-    redo_->setEnabled(history_.NextRedo().has_value());
+    undo_->setText(StepText("Undo", document_->NextUndo()));
+    undo_->setEnabled(document_->NextUndo().has_value());
+    redo_->setText(StepText("Redo", document_->NextRedo()));
+    redo_->setEnabled(document_->NextRedo().has_value());
 }
 
 void FigureCommands::AddTo(QMenu& menu) const {
@@ -178,40 +188,63 @@ void FigureCommands::SayPasteFailed(const std::string& why) {
         message_->setObjectName(QLatin1String(kMessageName));
         message_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    message_->setInformativeText(FromUtf8(why));
+    // The reason quotes the clipboard's text, which may hold anything.
+    message_->setInformativeText(ShownUtf8(why));
     // Shown without waiting for it: the figure stays as it was whether or not it is read.
     message_->open();
 }
 
 void FigureCommands::Open() {
     // Asked before the dialog, as desktop editors do: the answer may be to save first.
-    if (!MayDiscardChanges()) return;
+    if (!MayDiscardChanges(Leaving::Open)) return;
     QFileDialog dialog(window_, QStringLiteral("Open Figure"), DialogFolder());
     dialog.setObjectName(QLatin1String(kOpenDialogName));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QLatin1String(kFigureFileFilter), QLatin1String(kAllFilesFilter)});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Load(dialog.selectedFiles().constFirst());
+    Load(FileName::FromPath(dialog.selectedFiles().constFirst()));
 }
 
-void FigureCommands::OpenFile(const QString& path) {
-    if (MayDiscardChanges()) Load(path);
+void FigureCommands::OpenFile(const FileName& name) {
+    if (MayDiscardChanges(Leaving::Open)) Load(name);
 }
 
-void FigureCommands::Load(const QString& path) {
-    const QFileInfo file(path);
-    lastFolder_ = file.absolutePath();
+void FigureCommands::OpenDropped(const QList<FileName>& files) {
+    if (files.isEmpty() || !MayDiscardChanges(Leaving::Open)) return;
+    const FileName& first = files.constFirst();
+    const bool opened = Load(first);
+    if (files.size() == 1) return;
+    const QString others = NameList(files.mid(1));
+    if (!opened) {
+        // The message says why the first did not open; what became of the others goes with it.
+        fileMessage_->setInformativeText(
+            fileMessage_->informativeText() +
+            QStringLiteral("\n\nThe other files dropped with it were not opened either: %1.")
+                .arg(others));
+        return;
+    }
+    SayAboutFile(
+        QMessageBox::Information,
+        QStringLiteral("%1 files were dropped; only the first, %2, was opened.")
+            .arg(files.size())
+            .arg(first.shownFileName()),
+        QStringLiteral("The window holds one figure at a time. Not opened: %1.").arg(others));
+}
+
+bool FigureCommands::Load(const FileName& given) {
+    const FileName name = given.Absolute();
+    lastFolder_ = name.folder();
     // A read that takes more than a moment shows how far it is, and can be stopped; the
     // window is drawn meanwhile.
-    QProgressDialog progress(QStringLiteral("Opening %1\u2026").arg(file.fileName()),
+    QProgressDialog progress(QStringLiteral("Opening %1\u2026").arg(name.shownFileName()),
                              QStringLiteral("Stop"), 0, 1000, window_);
     progress.setObjectName(QLatin1String(kProgressName));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     std::variant<FigureFile, QString> read =
-        ReadFigureFile(path, [&progress](std::int64_t done, std::int64_t size) {
+        ReadFigureFile(name, [&progress](std::int64_t done, std::int64_t size) {
             progress.setValue(static_cast<int>(done * 1000 / std::max<std::int64_t>(size, 1)));
             // The user's input waits until the dialog shows, which then keeps it from the
             // window: no second command can start in the middle of this one.
@@ -221,23 +254,26 @@ void FigureCommands::Load(const QString& path) {
         });
     progress.reset();
     if (const auto* why = std::get_if<QString>(&read)) {
-        SayAboutFile(QMessageBox::Warning,
-                     QStringLiteral("The figure file %1 could not be opened.").arg(file.fileName()),
-                     *why);
-        return;
+        SayAboutFile(
+            QMessageBox::Warning,
+            QStringLiteral("The figure file %1 could not be opened.").arg(name.shownFileName()),
+            *why);
+        return false;
     }
     const FigureFile& opened = std::get<FigureFile>(read);
-    Replace(FigureReplacement::Open, opened.figure);
-    BelongTo(file.absoluteFilePath());
+    document_->Open(name, opened.figure);
     if (opened.moreFigures) {
-        SayAboutFile(QMessageBox::Information,
-                     QStringLiteral("The file %1 holds more than one figure.").arg(file.fileName()),
-                     QStringLiteral("The first of them is open; saving keeps only that one."));
+        SayAboutFile(
+            QMessageBox::Information,
+            QStringLiteral("The file %1 holds more than one figure.").arg(name.shownFileName()),
+            QStringLiteral("The first of them is open; saving keeps only that one."));
     }
+    return true;
 }
 
 bool FigureCommands::Save() {
-    return filePath_.isEmpty() ? SaveAs() : SaveTo(filePath_);
+    const FileName& file = document_->file();
+    return file.isEmpty() ? SaveAs() : SaveTo(file);
 }
 
 bool FigureCommands::SaveAs() {
@@ -248,41 +284,46 @@ bool FigureCommands::SaveAs() {
     dialog.setNameFilters({QLatin1String(kFigureFileFilter), QLatin1String(kAllFilesFilter)});
     dialog.setDefaultSuffix(QLatin1String(kFigureFileSuffix));
     // A new file's name is made of nothing the user did not type: no faction, no cost.
-    dialog.selectFile(filePath_.isEmpty()
+    const FileName& file = document_->file();
+    dialog.selectFile(file.isEmpty()
                           ? QDir(DialogFolder()).filePath(QLatin1String(kNewFigureFileName))
-                          : filePath_);
+                          : file.path());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    return SaveTo(dialog.selectedFiles().constFirst());
+    return SaveTo(FileName::FromPath(dialog.selectedFiles().constFirst()));
 }
 
-bool FigureCommands::SaveTo(const QString& path) {
-    const QFileInfo file(path);
-    lastFolder_ = file.absolutePath();
-    std::optional<QString> failure;
-    try {
-        failure = SaveFigureFile(path, host_.current());
-    } catch (const std::bad_alloc&) {
-        failure = QStringLiteral("there is not enough memory to write the figure");
-    }
-    if (failure) {
-        SayAboutFile(QMessageBox::Warning,
-                     QStringLiteral("The figure could not be saved to %1.").arg(file.fileName()),
-                     *failure);
+bool FigureCommands::SaveTo(const FileName& given) {
+    const FileName name = given.Absolute();
+    lastFolder_ = name.folder();
+    if (std::optional<QString> failure = document_->SaveTo(name)) {
+        SayAboutFile(
+            QMessageBox::Warning,
+            QStringLiteral("The figure could not be saved to %1.").arg(name.shownFileName()),
+            *failure);
         return false;
     }
-    BelongTo(file.absoluteFilePath());
     return true;
 }
 
-bool FigureCommands::MayDiscardChanges() {
-    // A figure that was never kept goes as the window always let it: at once.
-    if (filePath_.isEmpty() || !modified_) return true;
+bool FigureCommands::MayDiscardChanges(Leaving leaving) {
+    // The start figure, or one unchanged since it was opened or saved, goes at once.
+    if (!document_->isModified()) return true;
+    const LeavingWords& words = kLeavingWords[static_cast<std::size_t>(leaving)];
+    const FileName& file = document_->file();
+    const bool untitled = file.isEmpty();
+    const QString before = QLatin1String(words.before);
     QMessageBox question(QMessageBox::Warning, caption_,
-                         QStringLiteral("The figure of %1 has changed since it was saved.")
-                             .arg(QFileInfo(filePath_).fileName()),
+                         untitled ? QStringLiteral("Save the figure %1?").arg(before)
+                                  : QStringLiteral("Save the changes to \u201c%1\u201d %2?")
+                                        .arg(file.shownFileName(), before),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
     question.setObjectName(QLatin1String(kSaveQuestionName));
-    question.setInformativeText(QStringLiteral("Save the changes?"));
+    question.setInformativeText(untitled ? QStringLiteral("It is not in any file yet.")
+                                         : QStringLiteral("They are not in the file yet."));
+    // Save asks for a name first when there is none, which "…" says, as desktop editors do.
+    question.button(QMessageBox::Save)
+        ->setText(untitled ? QStringLiteral("Save\u2026") : QStringLiteral("Save"));
+    question.button(QMessageBox::Discard)->setText(QLatin1String(words.discard));
     question.setDefaultButton(QMessageBox::Save);
     question.setEscapeButton(QMessageBox::Cancel);
     switch (question.exec()) {
@@ -295,29 +336,20 @@ bool FigureCommands::MayDiscardChanges() {
     }
 }
 
-void FigureCommands::FigureChanged() {
-    if (modified_) return;
-    modified_ = true;
-    UpdateTitle();
-}
-
-void FigureCommands::BelongTo(const QString& path) {
-    filePath_ = path;
-    modified_ = false;
-    UpdateTitle();
-}
-
 void FigureCommands::UpdateTitle() {
-    if (filePath_.isEmpty()) {
-        window_->setWindowTitle(caption_);
-        window_->setWindowModified(false);
-        return;
-    }
+    const FileName& file = document_->file();
     // The desktop's modified mark stands where "[*]" does, while the figure has changed.
-    window_->setWindowFilePath(filePath_);
-    window_->setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] \u2014 ") +
-                            caption_);
-    window_->setWindowModified(modified_);
+    if (file.isEmpty()) {
+        window_->setWindowFilePath(QString());
+        window_->setWindowTitle(document_->isModified()
+                                    ? QStringLiteral("Untitled figure[*] \u2014 ") + caption_
+                                    : caption_);
+    } else {
+        window_->setWindowFilePath(file.shown());
+        window_->setWindowTitle(InTitle(file.shownFileName()) + QStringLiteral("[*] \u2014 ") +
+                                caption_);
+    }
+    window_->setWindowModified(document_->isModified());
 }
 
 QString FigureCommands::DialogFolder() const {
@@ -351,18 +383,31 @@ bool FigureCommands::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (DraggedFile(drag->mimeData()).isEmpty()) break;
-            drag->acceptProposedAction();
+            if (DraggedFiles(drag->mimeData()).isEmpty()) break;
+            // Taken as a copy, never a move: a file manager told of a move deletes the file
+            // once it is dropped. A drag that offers no copy is refused, and its files'
+            // addresses go into no cell either.
+            if (drag->possibleActions() & Qt::CopyAction) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QString file = DraggedFile(drop->mimeData());
-            if (file.isEmpty()) break;
-            drop->acceptProposedAction();
+            const QList<FileName> files = DraggedFiles(drop->mimeData());
+            if (files.isEmpty()) break;
+            if (!(drop->possibleActions() & Qt::CopyAction)) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
             // After the drop has ended: the question and the messages are windows of their own,
             // which must not open while the dragging program still waits for the drop's end.
-            QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
+            QTimer::singleShot(0, this, [this, files] { OpenDropped(files); });
             return true;
         }
         default:

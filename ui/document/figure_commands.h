@@ -2,16 +2,19 @@
 // of the replacements (Clear, Paste Figure, Open), and keeping the figure in a file (Open,
 // Save, Save As) with the window's title naming it. Each is an action of the window, so that
 // its keys work from every widget, and the window's context menu lists them with their keys.
+// What the figure is, which file it belongs to and its history are the figure document's; this
+// is the window's side of it: the dialogs, the questions, the messages and the title.
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <string>
 
-#include "figure_history.h"
+#include "figure_document.h"
 #include "figure_record.h"
+#include "file_name.h"
 
 class QAction;
 class QMenu;
@@ -19,13 +22,6 @@ class QPoint;
 class QWidget;
 
 namespace figcalc::ui {
-
-// What the commands do to the window's figure.
-struct FigureHost {
-    std::function<FigureRecord()> current;             // the figure as the widgets hold it
-    std::function<void(const FigureRecord&)> replace;  // shows another figure, one recompute
-    std::function<void()> reset;                       // the window's reset (Clear)
-};
 
 class FigureCommands : public QObject {
     Q_OBJECT
@@ -37,7 +33,7 @@ class FigureCommands : public QObject {
     // Replaces the figure with the clipboard's; a clipboard without one changes nothing and
     // says why in a message.
     void PasteFigure();
-    // The reset, kept for an undo.
+    // The reset, kept for an undo; a changed figure asks first whether to save it.
     void Clear();
     void Undo();
     void Redo();
@@ -48,21 +44,26 @@ class FigureCommands : public QObject {
     bool Save();
     bool SaveAs();
     // The same without a dialog: for a file named on the command line or dropped on the
-    // window. Opening asks first whether to keep the changes of a figure from a file.
-    void OpenFile(const QString& path);
-    bool SaveTo(const QString& path);
-    // Whether the figure shown may go: true when it came from no file, has not changed since
-    // it was opened or saved, or the user saved it or chose to discard its changes.
-    bool MayDiscardChanges();
-    // The figure shown changed (any edit, any replacement).
+    // window. Opening asks first whether to save a changed figure.
+    void OpenFile(const FileName& name);
+    void OpenFile(const QString& path) { OpenFile(FileName::FromPath(path)); }
+    bool SaveTo(const FileName& name);
+    bool SaveTo(const QString& path) { return SaveTo(FileName::FromPath(path)); }
+
+    // What is about to make the figure shown go.
+    enum class Leaving { Close, Open, Clear };
+    // Whether the figure shown may go: true when it has not changed since it was opened or
+    // saved (or, never saved, is the start figure), or when the user, asked, saved it or chose
+    // to let it go.
+    bool MayDiscardChanges(Leaving leaving);
+    // The widgets changed the figure (an edit).
     void FigureChanged();
 
     // A figure file dropped anywhere on the window opens, the cells included, which would
-    // otherwise take the file's address as text.
+    // otherwise take the file's address as text. The drop is taken as a copy, never a move.
     void AcceptFileDrops();
 
-    const QString& filePath() const { return filePath_; }
-    bool isModified() const { return modified_; }
+    const FigureDocument& document() const { return *document_; }
 
     // The figure's entries of the window's context menu: the figure commands and the step an
     // undo or redo would take.
@@ -85,23 +86,20 @@ class FigureCommands : public QObject {
   private:
     // An action of the window, its keys working from every widget.
     QAction* NewAction(const QString& text);
-    // Shows `figure` in place of the current one, which `replacement` keeps for an undo.
-    void Replace(FigureReplacement replacement, const FigureRecord& figure);
     void UpdateHistoryActions();
     void SayPasteFailed(const std::string& why);
     // One message about a file: `what` failed (or happened) for `path`, and why.
     void SayAboutFile(QMessageBox::Icon icon, const QString& what, const QString& why);
-    // The file the figure now belongs to, unchanged since; empty for none.
-    void BelongTo(const QString& path);
     void UpdateTitle();
-    // Shows the figure of the file at `path`, or says why it cannot.
-    void Load(const QString& path);
+    // Shows the figure of the file `name`, or says why it cannot; whether it did.
+    bool Load(const FileName& name);
+    // Opens the first of the files dropped on the window, and says that the others were not.
+    void OpenDropped(const QList<FileName>& files);
     // The folder a dialog starts in: the last one this window used, or the working folder.
     QString DialogFolder() const;
 
     QWidget* window_;
-    FigureHost host_;
-    FigureHistory history_;
+    FigureDocument* document_;
     QAction* copyFigure_ = nullptr;
     QAction* pasteFigure_ = nullptr;
     QAction* undo_ = nullptr;
@@ -109,10 +107,8 @@ class FigureCommands : public QObject {
     QAction* open_ = nullptr;
     QAction* save_ = nullptr;
     QAction* saveAs_ = nullptr;
-    QString caption_;   // the window's title while no file is open
-    QString filePath_;  // the file the figure came from or was last saved to
+    QString caption_;  // the window's title for the start figure
     QString lastFolder_;
-    bool modified_ = false;  // changed since it was opened or saved
     // The one message a failed paste shows; a second failure replaces its text.
     QPointer<QMessageBox> message_;
     QPointer<QMessageBox> fileMessage_;  // the one message about opening or saving a file

@@ -1,7 +1,9 @@
 // A figure kept in a file of its own: the file holds the figure as figure text. Reading refuses
 // what is not a plain file of a size the program can hold before it reads a byte, so that a
 // folder, a named pipe that never ends or a huge file never reaches the reader; saving writes
-// the whole file or leaves the old one as it was.
+// the whole file or leaves the old one as it was. Files are reached by their names' bytes
+// (FileName), and what fails is said as a person reads it: the system's own cause (a loop of
+// symbolic links, a read-only file system), sizes in KiB, MiB and GiB.
 #pragma once
 
 #include <QString>
@@ -11,6 +13,7 @@
 #include <variant>
 
 #include "figure_record.h"
+#include "file_name.h"
 
 namespace figcalc::ui {
 
@@ -36,12 +39,22 @@ using ReadProgress = std::function<bool(std::int64_t read, std::int64_t size)>;
 // stopped between two of them.
 inline constexpr std::int64_t kFigureFileReadPiece = std::int64_t{4} << 20;
 
-// The figure of the file at `path`, or why it cannot be opened (the line and field of a fault
-// in its text, or that the reading was stopped).
-std::variant<FigureFile, QString> ReadFigureFile(const QString& path,
+// The figure of the file `name`, or why it cannot be opened (the line and field of a fault in
+// its text, or that the reading was stopped).
+std::variant<FigureFile, QString> ReadFigureFile(const FileName& name,
                                                  const ReadProgress& progress = {});
+inline std::variant<FigureFile, QString> ReadFigureFile(const QString& path,
+                                                        const ReadProgress& progress = {}) {
+    return ReadFigureFile(FileName::FromPath(path), progress);
+}
 
-// Writes `figure` to `path` as figure text, all of it or nothing: what failed, when it did.
-std::optional<QString> SaveFigureFile(const QString& path, const FigureRecord& figure);
+// Writes `figure` to the file `name` as figure text, all of it or nothing: what failed, when it
+// did. In a folder the user may not write in, a file the user may write is written in place,
+// as editors do, once there is room on its disk for the new text.
+std::optional<QString> SaveFigureFile(const FileName& name, const FigureRecord& figure);
+
+// A size as a person reads it: "512 bytes", "1.5 KiB", "2 GiB" (powers of 1024, one decimal
+// below ten).
+QString SizeText(std::int64_t bytes);
 
 }  // namespace figcalc::ui

@@ -17,8 +17,9 @@ std::string_view ReplacementName(FigureReplacement replacement) {
     return {};
 }
 
-void FigureHistory::Record(FigureReplacement replacement, FigureRecord replaced) {
-    undoSteps_.push_back({replacement, std::move(replaced)});
+void FigureHistory::Record(FigureReplacement replacement, FigureState replaced,
+                           std::optional<FileBinding> binding) {
+    undoSteps_.push_back({replacement, {std::move(replaced), std::move(binding)}});
     redoSteps_.clear();
 }
 
@@ -32,12 +33,12 @@ std::optional<FigureReplacement> FigureHistory::NextRedo() const {
     return redoSteps_.back().replacement;
 }
 
-FigureRecord FigureHistory::Undo(FigureRecord current) {
-    return Take(undoSteps_, redoSteps_, std::move(current));
+FigureHistory::Moment FigureHistory::Undo(FigureState current, const FileBinding& binding) {
+    return Take(undoSteps_, redoSteps_, std::move(current), binding);
 }
 
-FigureRecord FigureHistory::Redo(FigureRecord current) {
-    return Take(redoSteps_, undoSteps_, std::move(current));
+FigureHistory::Moment FigureHistory::Redo(FigureState current, const FileBinding& binding) {
+    return Take(redoSteps_, undoSteps_, std::move(current), binding);
 }
 
 void FigureHistory::Forget() {
@@ -45,18 +46,20 @@ void FigureHistory::Forget() {
     redoSteps_.clear();
 }
 
-FigureRecord FigureHistory::Take(std::vector<Step>& from, std::vector<Step>& to,
-                                 FigureRecord current) {
+FigureHistory::Moment FigureHistory::Take(std::vector<Step>& from, std::vector<Step>& to,
+                                          FigureState current, const FileBinding& binding) {
     assert(!from.empty());
-    // Room for the step on the way back first: should that fail, nothing has moved yet.
+    // Room for the step on the way back, and the copy of the file it keeps, first: should that
+    // fail, nothing has moved yet.
     to.reserve(to.size() + 1);
+    std::optional<FileBinding> kept;
+    if (from.back().moment.binding) kept = binding;
     Step step = std::move(from.back());
     from.pop_back();
-    FigureRecord shown = std::move(step.figure);
     // Undoing keeps the figure as it stands, edits made since the replacement included, so
     // that a redo brings back exactly what the undo took away.
-    to.push_back({step.replacement, std::move(current)});
-    return shown;
+    to.push_back({step.replacement, {std::move(current), std::move(kept)}});
+    return std::move(step.moment);
 }
 
 }  // namespace figcalc::ui

@@ -1,14 +1,16 @@
-// The undo history of whole-figure replacements. Clear and Paste Figure each replace the whole
-// figure at once, so one slip would lose a figure built cell by cell; each replacement keeps
-// the figure it replaced, and undoing it keeps the figure it leaves for a redo. The cells keep
-// their own typing history; this one holds only the replacements.
+// The undo history of whole-figure replacements. Clear, Paste Figure and Open each replace the
+// whole figure at once, so one slip would lose a figure built cell by cell; each replacement
+// keeps the figure it replaced, and undoing it keeps the figure it leaves for a redo. An Open
+// also keeps the file the figure belonged to before, which its undo brings back with the
+// figure. The cells keep their own typing history; this one holds only the replacements. The
+// figure document is its one owner.
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "figure_record.h"
+#include "figure_state.h"
 
 namespace figcalc::ui {
 
@@ -20,20 +22,28 @@ std::string_view ReplacementName(FigureReplacement replacement);
 
 class FigureHistory {
   public:
-    // Before a replacement: keeps `replaced`, the figure about to go. What could be redone is
-    // forgotten, as a new edit does in every editor.
-    void Record(FigureReplacement replacement, FigureRecord replaced);
+    // What an undo or a redo brings back: the figure, and for an Open the file it belonged to.
+    struct Moment {
+        FigureState state;
+        std::optional<FileBinding> binding;
+    };
+
+    // Before a replacement: keeps `replaced`, the figure about to go, and for a replacement
+    // that changes the file (an Open) the file it belongs to, `binding`. What could be redone
+    // is forgotten, as a new edit does in every editor.
+    void Record(FigureReplacement replacement, FigureState replaced,
+                std::optional<FileBinding> binding = std::nullopt);
 
     // The replacement an undo would take back, or a redo would make again; none when there
     // is nothing to undo or redo.
     std::optional<FigureReplacement> NextUndo() const;
     std::optional<FigureReplacement> NextRedo() const;
 
-    // The figure to show in place of `current` when the last replacement is undone (or the
-    // last undone one is made again); `current` is kept for the way back. Only while there is
-    // a step to take.
-    FigureRecord Undo(FigureRecord current);
-    FigureRecord Redo(FigureRecord current);
+    // What to show in place of `current` when the last replacement is undone (or the last
+    // undone one is made again); `current`, and for an Open `binding` too, is kept for the way
+    // back. Only while there is a step to take.
+    Moment Undo(FigureState current, const FileBinding& binding);
+    Moment Redo(FigureState current, const FileBinding& binding);
 
     // Forgets every step, when there is no memory left to keep one more figure with.
     void Forget();
@@ -41,12 +51,13 @@ class FigureHistory {
   private:
     struct Step {
         FigureReplacement replacement;
-        FigureRecord figure;  // what undoing (or redoing) the step shows again
+        Moment moment;  // what undoing (or redoing) the step shows again
     };
 
-    // Moves the last step of `from` to `to`, which keeps `current` in its place; returns the
-    // step's figure.
-    static FigureRecord Take(std::vector<Step>& from, std::vector<Step>& to, FigureRecord current);
+    // Moves the last step of `from` to `to`, which keeps `current` (and `binding`) in its
+    // place; returns the step's moment.
+    static Moment Take(std::vector<Step>& from, std::vector<Step>& to, FigureState current,
+                       const FileBinding& binding);
 
     std::vector<Step> undoSteps_;
     std::vector<Step> redoSteps_;

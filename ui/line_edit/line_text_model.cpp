@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace figcalc::ui {
 namespace {
@@ -36,6 +37,13 @@ bool MayStartRightToLeftPair(char16_t unit) {
     return (unit >= 0xD802 && unit <= 0xD803) || (unit >= 0xD83A && unit <= 0xD83B);
 }
 
+// Revisions are numbered across every line of the program, so that one never stands for two
+// texts even when a kept text moves from line to line. The lines live on the window's thread.
+LineTextModel::Revision NewRevision() {
+    static LineTextModel::Revision last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 QChar LineTextModel::Shown(QChar c) {
@@ -48,6 +56,8 @@ QChar LineTextModel::Shown(QChar c) {
 
 // The text is read with at(), never with [], which would copy a text shared with the clipboard
 // (tens of megabytes, perhaps) merely to read a character of it.
+
+LineTextModel::LineTextModel() : revision_(NewRevision()) {}
 
 QString LineTextModel::selectedText() const {
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
@@ -99,7 +109,8 @@ void LineTextModel::insert(const QString& inserted, EditKind kind) {
                              {},
                              cursor_,
                              anchor_,
-                             kind});
+                             kind,
+                             revision_});
         try {
             Replace(start, undo_.back().removed, inserted);
         } catch (...) {
@@ -146,6 +157,7 @@ void LineTextModel::Erase(qsizetype from, qsizetype to, EditKind kind) {
     const bool joins = !separated_ && last != nullptr && last->kind == kind &&
                        last->insertedLength == 0 && last->position == (backward ? to : from);
     const QString erased = text_.mid(from, to - from);
+    const Revision before = revision_;
     Replace(from, erased, {});
     if (joins && backward) {
         last->removed.prepend(erased);
@@ -155,7 +167,7 @@ void LineTextModel::Erase(qsizetype from, qsizetype to, EditKind kind) {
         last->removed.append(erased);
         last->removedLength += erased.size();
     } else {
-        undo_.push_back(Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, kind});
+        undo_.push_back(Step{from, erased, erased.size(), 0, {}, cursor_, anchor_, kind, before});
     }
     redo_.clear();
     cursor_ = anchor_ = from;
@@ -173,7 +185,9 @@ void LineTextModel::undo() {
     // What can run out of memory comes first, so that running out leaves the step in place.
     redo_.reserve(redo_.size() + 1);
     QString inserted = text_.mid(step.position, step.insertedLength);
+    const Revision after = revision_;
     Replace(step.position, inserted, step.removed);
+    revision_ = std::exchange(step.revision, after);
     step.undoneInsertion = std::move(inserted);
     step.removed = QString();  // back in the text
     cursor_ = step.cursorBefore;
@@ -198,7 +212,9 @@ void LineTextModel::redo() {
     Step& step = redo_.back();
     undo_.reserve(undo_.size() + 1);
     QString removed = text_.mid(step.position, step.removedLength);
+    const Revision before = revision_;
     Replace(step.position, removed, step.undoneInsertion);
+    revision_ = std::exchange(step.revision, before);
     step.removed = std::move(removed);
     step.undoneInsertion = QString();  // back in the text
     cursor_ = anchor_ = step.position + step.insertedLength;
@@ -231,6 +247,7 @@ void LineTextModel::Replace(qsizetype position, const QString& removed,
         if (text_.capacity() < newSize) text_.reserve(newSize + std::min(kSpare, newSize));
         text_.replace(position, removed.size(), replacement);
     }
+    revision_ = NewRevision();
     lastChange_ = Change{position, removed, replacement.size()};
     NoteChange(position, removed.size(), replacement.size());
     knownWordBlocks_ = std::min(knownWordBlocks_, position / kWordBlock);

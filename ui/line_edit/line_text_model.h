@@ -25,6 +25,8 @@ class LineTextModel {
     // after Delete), as long as the cursor stays where the last one left it.
     enum class EditKind : std::uint8_t { Typing, ErasingBackward, ErasingForward, Whole };
 
+    LineTextModel();
+
     const QString& text() const { return text_; }
     qsizetype size() const { return text_.size(); }
     qsizetype cursor() const { return cursor_; }
@@ -61,6 +63,16 @@ class LineTextModel {
     qsizetype sizeAfterRedo() const;
     // The next edit starts an undo step of its own.
     void separate() { separated_ = true; }
+
+    // Which text the line holds, told without reading it: every change of the text gives it a
+    // revision never given before in the program, and an undo or redo gives back the revision
+    // the text had then. Two moments with the same revision hold the same text, so that
+    // whether a text of a hundred megabytes is back as it was is told at once.
+    using Revision = std::uint64_t;
+    Revision revision() const { return revision_; }
+    // The text is again the one `revision` stood for when it was read: for a text put back as
+    // it was kept with it.
+    void restoreRevision(Revision revision) { revision_ = revision; }
 
     // Where the cursor goes by character and by word, as the desktop's line edits move it.
     qsizetype nextCharacter(qsizetype position) const;
@@ -122,6 +134,9 @@ class LineTextModel {
         qsizetype cursorBefore = 0;
         qsizetype anchorBefore = 0;
         EditKind kind = EditKind::Whole;
+        // The revision taking the step gives back: the text's before it while it is done, the
+        // text's after it while it is undone.
+        Revision revision = 0;
     };
 
     void Erase(qsizetype from, qsizetype to, EditKind kind);
@@ -157,6 +172,7 @@ class LineTextModel {
     void UpdateDirection(qsizetype from);
 
     QString text_;
+    Revision revision_;
     qsizetype cursor_ = 0;
     qsizetype anchor_ = 0;
     std::vector<Step> undo_;

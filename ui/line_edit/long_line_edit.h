@@ -80,6 +80,9 @@ class LongLineEdit : public QWidget {
 
     // The text, cursor and selection, for a screen reader's view of the line.
     const LineTextModel& model() const { return model_; }
+    // See LineTextModel::revision.
+    LineTextModel::Revision revision() const { return model_.revision(); }
+    void restoreRevision(LineTextModel::Revision revision) { model_.restoreRevision(revision); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -25,6 +25,7 @@
 #include "dial_cell_edit.h"
 #include "figure_commands.h"
 #include "figure_cost.h"
+#include "figure_state.h"
 #include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
 #include "selection_list.h"
@@ -148,7 +149,10 @@ frmFigCalc::frmFigCalc(QWidget* parent)
         decimalSeparator_);
     figureCommands_ = new FigureCommands(
         this, {.current = [this] { return CurrentFigure(); },
-               .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
+               .stamp = [this] { return CurrentStamp(); },
+               .showsStartFigure = [this] { return ShowsStartFigure(); },
+               .replace = [this](const FigureRecord& figure,
+                                 const FigureStamp* kept) { ReplaceFigure(figure, kept); },
                .reset = [this] { ResetFigure(); }});
     breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
@@ -201,8 +205,9 @@ void frmFigCalc::ConnectAnnouncer() {
 }
 
 void frmFigCalc::closeEvent(QCloseEvent* event) {
-    // A figure from a file that has changed is not lost without the user's say.
-    if (!figureCommands_->MayDiscardChanges()) {
+    // A changed figure is not lost without the user's say; once the user has answered, the
+    // window closes, which ends the program.
+    if (!figureCommands_->MayDiscardChanges(FigureCommands::Leaving::Close)) {
         event->ignore();
         return;
     }
@@ -211,6 +216,10 @@ void frmFigCalc::closeEvent(QCloseEvent* event) {
 
 void frmFigCalc::OpenFigureFile(const QString& path) {
     figureCommands_->OpenFile(path);
+}
+
+void frmFigCalc::OpenFigureFile(const FileName& name) {
+    figureCommands_->OpenFile(name);
 }
 
 void frmFigCalc::showEvent(QShowEvent* event) {
@@ -422,7 +431,34 @@ void frmFigCalc::ResetFigure() {
     resetting_ = false;
 }
 
-void frmFigCalc::ReplaceFigure(const FigureRecord& figure) {
+FigureStamp frmFigCalc::CurrentStamp() const {
+    FigureStamp stamp;
+    stamp.options = CurrentOptions();
+    for (StatRow row : kStatRows) {
+        for (int click = 1; click <= kClickCount; ++click) {
+            const DialCellEdit* cell = Cell(row, click - 1);
+            stamp.codes[StampIndex(row, click)] = cell->codeText();
+            stamp.revisions[StampIndex(row, click)] = cell->revision();
+        }
+    }
+    return stamp;
+}
+
+bool frmFigCalc::ShowsStartFigure() const {
+    for (const QComboBox* list : optionLists_) {
+        if (list->currentIndex() != 0) return false;
+    }
+    for (StatRow row : kStatRows) {
+        for (int index = 0; index < kClickCount; ++index) {
+            const DialCellEdit* cell = Cell(row, index);
+            // A text of another length is told apart by its length alone.
+            if (cell->text() != QLatin1String("0") || cell->codeText() != "0") return false;
+        }
+    }
+    return true;
+}
+
+void frmFigCalc::ReplaceFigure(const FigureRecord& figure, const FigureStamp* kept) {
     resetting_ = true;
     for (std::size_t option = 0; option < optionLists_.size(); ++option)
         optionLists_[option]->setCurrentIndex(figure.options[option]);
@@ -433,6 +469,10 @@ void frmFigCalc::ReplaceFigure(const FigureRecord& figure) {
             const QString text = QString::fromUtf8(record.valueText.data(),
                                                    static_cast<qsizetype>(record.valueText.size()));
             if (cell->text() != text) cell->setText(text);
+            // Only a text that is the kept one takes its revision back: one that could not be
+            // set (no memory for it) keeps its own.
+            if (kept != nullptr && cell->text() == text)
+                cell->restoreRevision(kept->revisions[StampIndex(row, index + 1)]);
             ShowAbilityMark(row, index, ListedAbilityCode(row, record.codeText));
         }
         // A list shows the mark of the cell it serves, as entering that cell would select.

@@ -23,6 +23,8 @@ class CostAnnouncer;
 class CostLabel;
 class DialCellEdit;
 class FigureCommands;
+class FileName;
+struct FigureStamp;
 
 using DialRow = std::array<DialCellEdit*, kClickCount>;
 
@@ -48,14 +50,22 @@ class frmFigCalc : public QWidget {
     // unmarked, the cost "0".
     void ResetFigure();
     // Shows `figure` in place of the current one: its options, value texts and ability marks
-    // (each as marking it by hand shows it), then one recompute.
-    void ReplaceFigure(const FigureRecord& figure);
+    // (each as marking it by hand shows it), then one recompute. With `kept`, the stamp the
+    // figure had when it was kept, each cell whose text is then the figure's takes back the
+    // text revision it had.
+    void ReplaceFigure(const FigureRecord& figure, const FigureStamp* kept = nullptr);
+    // What tells this moment of the figure from others without reading its texts.
+    FigureStamp CurrentStamp() const;
+    // Whether the figure is the start figure, as the reset leaves it; told without reading
+    // more than a character of each cell.
+    bool ShowsStartFigure() const;
 
     // Colours cell `cellIndex` (0..11) of stat row `statNumber` (0..3) for ability `code`.
     void ApplyAbilityColours(int statNumber, int cellIndex, int code);
 
     // Opens a figure file, as Open does (a file named on the command line, or dropped).
     void OpenFigureFile(const QString& path);
+    void OpenFigureFile(const FileName& name);
 
     // Shows the window in the middle of its screen, or, on a screen too small for it, with its
     // top-left corner on the screen.

@@ -207,6 +207,8 @@ class AboutPanelTest : public QObject {
         QVERIFY(Panel(driver)->isVisible());
         // The keyboard does nothing to it; Clear resets the figure and leaves it shown.
         driver.Press(Qt::Key_Escape);
+        const figcalc::ui::testing_support::SaveQuestionAnswer letGo(
+            QMessageBox::Discard);  // never saved: Clear asks
         driver.Click(driver.Find<QPushButton>("cmdReset"));
         QVERIFY(Panel(driver)->isVisible());
         QCOMPARE(driver.Cost(), QStringLiteral("0"));

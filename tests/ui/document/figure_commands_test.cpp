@@ -22,6 +22,7 @@ using figcalc::FigureRecord;
 using figcalc::ui::DialCellEdit;
 using figcalc::ui::FigureCommands;
 using figcalc::ui::testing_support::kRows;
+using figcalc::ui::testing_support::SaveQuestionAnswer;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
@@ -170,7 +171,9 @@ void Undo(WindowDriver& driver) {
 void Redo(WindowDriver& driver) {
     driver.Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
 }
+// Clear, letting the figure go when it asks first (for a figure never saved).
 void ClickClear(WindowDriver& driver) {
+    const SaveQuestionAnswer letGo(QMessageBox::Discard);
     driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
 }
 

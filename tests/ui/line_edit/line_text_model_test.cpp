@@ -1,12 +1,15 @@
 // The line's text model on its own: moves by word over long runs of digits, which it skips by
-// blocks (1024 characters a block, 64 blocks a bit word), and how edits join undo steps.
+// blocks (1024 characters a block, 64 blocks a bit word), how edits join undo steps, and the
+// revisions that tell whether a text is back as it was.
 #include "line_text_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -386,6 +389,77 @@ TEST(TakenEdits, TurnTheTextAsItWasIntoTheTextNow) {
                          model.text().mid(taken->position, taken->insertedLength));
         EXPECT_EQ(replayed, model.text());
         EXPECT_FALSE(model.takeEdit().has_value()) << "nothing changed since";
+    }
+}
+
+// ---- revisions
+
+// Undo and redo give back the revision the text had, whatever edits, joined or not, came
+// between; every other change gives a new one, even when it types the same text again.
+TEST(Revisions, ComeBackWithTheTextAndOnlyWithIt) {
+    LineTextModel model;
+    model.setText(QStringLiteral("0"));
+    const LineTextModel::Revision start = model.revision();
+    model.selectAll();
+    model.insert(QStringLiteral("5"), LineTextModel::EditKind::Typing);
+    model.insert(QStringLiteral("7"), LineTextModel::EditKind::Typing);  // joins the step
+    const LineTextModel::Revision typed = model.revision();
+    EXPECT_NE(typed, start);
+    model.backspace();
+    model.backspace();
+    model.undo();  // both Backspaces, one step
+    EXPECT_EQ(model.revision(), typed);
+    model.undo();
+    EXPECT_EQ(model.text(), QStringLiteral("0"));
+    EXPECT_EQ(model.revision(), start);
+    model.redo();
+    EXPECT_EQ(model.revision(), typed);
+    model.setText(QStringLiteral("57"));  // the same text from the program: a new revision
+    EXPECT_NE(model.revision(), typed);
+    LineTextModel other;
+    other.setText(QStringLiteral("57"));
+    EXPECT_NE(other.revision(), model.revision()) << "numbered across all lines";
+}
+
+// A long random walk of edits, undos, redos and new texts from a fixed seed: one revision never
+// stands for two texts.
+TEST(Revisions, NeverStandForTwoTexts) {
+    std::mt19937 random(26);
+    LineTextModel model;
+    std::map<LineTextModel::Revision, QString> seen;
+    const QString pieces[] = {QStringLiteral("1"), QStringLiteral("23"), QStringLiteral("")};
+    for (int step = 0; step < 20000; ++step) {
+        switch (random() % 9) {
+            case 0:
+            case 1:
+                model.insert(pieces[random() % 2], LineTextModel::EditKind::Typing);
+                break;
+            case 2:
+                model.backspace();
+                break;
+            case 3:
+                model.del();
+                break;
+            case 4:
+                model.undo();
+                break;
+            case 5:
+                model.redo();
+                break;
+            case 6:
+                model.moveCursor(static_cast<qsizetype>(random() % (model.size() + 1)),
+                                 random() % 2 == 0);
+                break;
+            case 7:
+                model.separate();
+                model.insert(pieces[random() % 3], LineTextModel::EditKind::Whole);
+                break;
+            default:
+                if (random() % 20 == 0) model.setText(pieces[random() % 3]);
+                break;
+        }
+        const auto [at, isNew] = seen.emplace(model.revision(), model.text());
+        ASSERT_TRUE(isNew || at->second == model.text()) << "step " << step;
     }
 }
 

@@ -143,7 +143,10 @@ class CalculatorWindowTest : public QObject {
         QVERIFY(driver.Cost() != QStringLiteral("0"));
         QVERIFY(driver.Cell("txtDamage", 11)->isBold());
 
+        // A figure never saved asks first; the answer lets it go.
+        const figcalc::ui::testing_support::SaveQuestionAnswer letGo(QMessageBox::Discard);
         driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
+        QCOMPARE(letGo.asked(), 1);
         QCOMPARE(driver.Cost(), QStringLiteral("0"));
         VerifyListsAtFirstEntry(driver);
         VerifyDialAtStart(driver);
@@ -428,6 +431,7 @@ class CalculatorWindowTest : public QObject {
         driver.Click(driver.Cell("txtAttack", 11));
         driver.Type(QStringLiteral("99999999999999999"));
         check("huge");
+        const figcalc::ui::testing_support::SaveQuestionAnswer letGo(QMessageBox::Discard);
         driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
         check("clear");
         QCOMPARE(driver.Cost(), QStringLiteral("0"));

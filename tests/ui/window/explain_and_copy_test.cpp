@@ -221,6 +221,8 @@ class ExplainAndCopyTest : public QObject {
         QCOMPARE(description(driver.List("cboDamageSA")), QStringLiteral("Damage, click 12"));
         QVERIFY(description(driver.List("cboSpeedSA")).isEmpty());
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QStringLiteral("Stealth"));
+        const figcalc::ui::testing_support::SaveQuestionAnswer letGo(
+            QMessageBox::Discard);  // never saved: Clear asks
         driver.Click(driver.Find<QWidget>("cmdReset"));
         QCOMPARE(description(driver.Cell("txtSpeed", 2)), QString());
     }

@@ -49,6 +49,7 @@ class LargePasteTest : public QObject {
         QCOMPARE(driver->FocusedName(), QStringLiteral("txtAttack(0)"));
         QCOMPARE(driver->Cell("txtSpeed", 0)->text().size(), kSize + 2);
 
+        const figcalc::ui::testing_support::SaveQuestionAnswer letGo(QMessageBox::Discard);
         driver->Click(driver->Find<QPushButton>(QStringLiteral("cmdReset")));
         QCOMPARE(driver->Cell("txtSpeed", 0)->text(), QStringLiteral("0"));
         QCOMPARE(driver->Cost(), QStringLiteral("0"));

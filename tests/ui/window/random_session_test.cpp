@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@
 
 using figcalc::ui::AbilityList;
 using figcalc::ui::DialCellEdit;
+using figcalc::ui::FigureCommands;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
@@ -224,12 +226,20 @@ class SessionPlayer {
         driver_ = &driver;
         reach_ = {};
         // A typed Ctrl+letter may be a command that opens a dialog (Ctrl+O, Ctrl+S): the user
-        // cancels it, as one does a dialog opened by a slip, and the session goes on.
+        // cancels it, as one does a dialog opened by a slip, and the session goes on. The
+        // question before a changed figure goes (a Clear of a figure never saved) is answered
+        // by letting it go, so that Clear clears.
         QTimer dialogCloser;
         dialogCloser.setInterval(10);
         QObject::connect(&dialogCloser, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* question = qobject_cast<QMessageBox*>(dialog);
+            if (question != nullptr &&
+                question->objectName() == QLatin1String(FigureCommands::kSaveQuestionName)) {
+                question->button(QMessageBox::Discard)->click();
+            } else if (dialog != nullptr) {
                 dialog->reject();
+            }
         });
         dialogCloser.start();
         for (std::size_t i = 0; i < session.size(); ++i) {
