@@ -67,6 +67,11 @@ void CostAnnouncer::Announce(const QString& text) {
     notice_->show();
 }
 
+void AnnounceIn(QWidget* window, const QString& text) {
+    auto* announcer = window->findChild<CostAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (announcer != nullptr) announcer->Announce(text);
+}
+
 QString CostAnnouncer::lastAnnouncement() const {
     return notice_->accessibleName();
 }

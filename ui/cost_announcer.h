@@ -54,6 +54,10 @@ class CostAnnouncer : public QObject {
     QString heardCost_;
 };
 
+// Says `text` through the announcer of `window`, where it has one: for what the window's parts
+// tell of themselves (a paste that waits).
+void AnnounceIn(QWidget* window, const QString& text);
+
 // The screen-reader view of the announcer's notification, for the window's accessibility
 // factories.
 QAccessibleInterface* CostNoticeAccessibleFactory(const QString& className, QObject* object);

@@ -21,6 +21,7 @@
 
 #include "figure_clipboard.h"
 #include "figure_file.h"
+#include "pending_paste.h"
 
 namespace figcalc::ui {
 namespace {
@@ -90,19 +91,33 @@ void FigureCommands::CopyFigure() const {
 }
 
 void FigureCommands::PasteFigure() {
-    std::variant<FigureRecord, std::string> pasted = [] {
+    if (pasting_ != nullptr) pasting_->Cancel();
+    pasting_ = PendingPaste::Start(QClipboard::Clipboard, window_,
+                                   QStringLiteral("the figure on the clipboard"),
+                                   [this](ClipboardText pasted) {
+                                       pasting_ = nullptr;
+                                       FigureArrived(pasted);
+                                   });
+}
+
+bool FigureCommands::isPastingFigure() const {
+    return pasting_ != nullptr && pasting_->isRunning();
+}
+
+void FigureCommands::FigureArrived(const ClipboardText& pasted) {
+    std::variant<FigureRecord, std::string> figure = [&pasted] {
         try {
-            return FigureOnClipboard(*QGuiApplication::clipboard());
+            return FigureInPastedText(pasted);
         } catch (const std::bad_alloc&) {
             return std::variant<FigureRecord, std::string>(
                 std::string("there is not enough memory for the clipboard's text"));
         }
     }();
-    if (const auto* why = std::get_if<std::string>(&pasted)) {
+    if (const auto* why = std::get_if<std::string>(&figure)) {
         SayPasteFailed(*why);
         return;
     }
-    Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(pasted));
+    Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(figure));
 }
 
 void FigureCommands::Clear() {
@@ -111,6 +126,8 @@ void FigureCommands::Clear() {
 }
 
 void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& figure) {
+    // A figure still on its way would replace the one the user chose since.
+    if (pasting_ != nullptr) pasting_->Cancel();
     bool changed = true;
     try {
         FigureRecord replaced = host_.current();
@@ -133,6 +150,7 @@ void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& 
 
 void FigureCommands::Undo() {
     if (!history_.NextUndo()) return;
+    if (pasting_ != nullptr) pasting_->Cancel();
     try {
         host_.replace(history_.Undo(host_.current()));
     } catch (const std::bad_alloc&) {
@@ -143,6 +161,7 @@ void FigureCommands::Undo() {
 
 void FigureCommands::Redo() {
     if (!history_.NextRedo()) return;
+    if (pasting_ != nullptr) pasting_->Cancel();
     try {
         host_.replace(history_.Redo(host_.current()));
     } catch (const std::bad_alloc&) {

@@ -12,6 +12,7 @@
 
 #include "figure_history.h"
 #include "figure_record.h"
+#include "pending_paste.h"
 
 class QAction;
 class QMenu;
@@ -35,8 +36,11 @@ class FigureCommands : public QObject {
 
     void CopyFigure() const;
     // Replaces the figure with the clipboard's; a clipboard without one changes nothing and
-    // says why in a message.
+    // says why in a message. Another program's text may take a while: the figure is replaced
+    // once it has arrived, unless Escape, another paste, another replacement of the figure or
+    // the window's closing comes first.
     void PasteFigure();
+    bool isPastingFigure() const;
     // The reset, kept for an undo.
     void Clear();
     void Undo();
@@ -88,6 +92,7 @@ class FigureCommands : public QObject {
     // Shows `figure` in place of the current one, which `replacement` keeps for an undo.
     void Replace(FigureReplacement replacement, const FigureRecord& figure);
     void UpdateHistoryActions();
+    void FigureArrived(const ClipboardText& pasted);
     void SayPasteFailed(const std::string& why);
     // One message about a file: `what` failed (or happened) for `path`, and why.
     void SayAboutFile(QMessageBox::Icon icon, const QString& what, const QString& why);
@@ -115,6 +120,7 @@ class FigureCommands : public QObject {
     bool modified_ = false;  // changed since it was opened or saved
     // The one message a failed paste shows; a second failure replaces its text.
     QPointer<QMessageBox> message_;
+    QPointer<PendingPaste> pasting_;     // the figure on its way from another program
     QPointer<QMessageBox> fileMessage_;  // the one message about opening or saving a file
 };
 
