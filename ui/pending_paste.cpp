@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "cost_announcer.h"
@@ -59,12 +61,37 @@ void PendingPaste::ShowWaiting() {
     if (!running_ || widget_ == nullptr) return;
     shown_ = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    ShowNote(widget_->mapToGlobal(QPoint(0, widget_->height())));
-    AnnounceIn(widget_->window(), spoken());
+    QWidget* window = widget_->window();
+    note_ = new QLabel(note(), window);
+    note_->setObjectName(QLatin1String(kNoteName));
+    note_->setForegroundRole(QPalette::ToolTipText);
+    note_->setBackgroundRole(QPalette::ToolTipBase);
+    note_->setPalette(QToolTip::palette());
+    note_->setAutoFillBackground(true);
+    note_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    note_->setMargin(
+        note_->style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, note_));
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_->setFocusPolicy(Qt::NoFocus);
+    PlaceNote();
+    note_->show();
+    note_->raise();
+    AnnounceIn(window, spoken());
 }
 
-void PendingPaste::ShowNote(const QPoint& globalPos) {
-    QToolTip::showText(globalPos, note(), widget_);
+// Under the widget, within the window; for the window itself, in its middle.
+void PendingPaste::PlaceNote() {
+    QWidget* window = widget_->window();
+    note_->adjustSize();
+    const QSize size = note_->size();
+    QPoint at = widget_ == window ? QPoint((window->width() - size.width()) / 2,
+                                           (window->height() - size.height()) / 2)
+                                  : widget_->mapTo(window, QPoint(0, widget_->height() + 2));
+    at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - size.width())));
+    if (at.y() + size.height() > window->height()) {
+        at.setY(widget_->mapTo(window, QPoint(0, 0)).y() - size.height() - 2);  // above it
+    }
+    note_->move(at);
 }
 
 void PendingPaste::Cancel() {
@@ -95,7 +122,11 @@ void PendingPaste::Stop() {
     if (shown_) {
         shown_ = false;
         QGuiApplication::restoreOverrideCursor();
-        if (QToolTip::isVisible() && QToolTip::text() == note()) QToolTip::hideText();
+        // Later: it may end while its window walks its children, hiding them as it closes.
+        if (note_ != nullptr) {
+            note_->hide();
+            note_->deleteLater();
+        }
     }
 }
 
@@ -119,12 +150,6 @@ bool PendingPaste::eventFilter(QObject* watched, QEvent* event) {
             // Closed, or hidden with its window; not the window minimised, which the desktop
             // tells as a hide of its own.
             if (watched == widget_ && !event->spontaneous()) End();
-            break;
-        case QEvent::ToolTip:
-            if (watched == widget_ && shown_) {
-                ShowNote(static_cast<QHelpEvent*>(event)->globalPos());
-                return true;
-            }
             break;
         default:
             break;

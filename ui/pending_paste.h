@@ -2,9 +2,11 @@
 // A paste whose text is on its way from another program, read beside the window (see
 // clipboard_text.h). Once it has waited longer than a moment it shows so where it was asked
 // for: the pointer turns busy (the arrow with the hourglass: the window still answers), a note
-// at the widget says what waits and that Escape cancels it, and a screen reader hears the
-// same. It ends when the text arrives, or unheard when cancelled: by Escape in its window, by
-// a paste after it, by its widget hidden (the window closed) or gone, or by whoever asked.
+// under the widget says what waits and that Escape cancels it, and a screen reader hears the
+// same. The note is drawn as a tooltip is but stays while the paste waits: a tooltip goes at
+// the first key, and the window is still being used. It ends when the text arrives, or unheard when
+// cancelled: by Escape in its window, by a paste after it, by its widget hidden (the window closed)
+// or gone, or by whoever asked.
 
 #include <QClipboard>
 #include <QObject>
@@ -18,6 +20,7 @@
 
 #include "clipboard_text.h"
 
+class QLabel;
 class QWidget;
 
 namespace figcalc::ui {
@@ -43,6 +46,7 @@ class PendingPaste : public QObject {
     // What the note says while it shows, and what a screen reader hears.
     QString note() const;
     QString spoken() const;
+    static constexpr const char* kNoteName = "pasteWaitingNote";
 
     // A paste from another program mostly arrives within a few milliseconds, and a busy
     // pointer flashing at every paste would only distract; one that takes longer than this is
@@ -56,7 +60,7 @@ class PendingPaste : public QObject {
     PendingPaste(QWidget* widget, QString waitingFor, std::unique_ptr<ClipboardRead> read,
                  Arrived arrived);
     void ShowWaiting();
-    void ShowNote(const QPoint& globalPos);
+    void PlaceNote();
     void Arrive();
     // Stops showing and listening, and goes once control is back in the event loop.
     void End();
@@ -67,6 +71,7 @@ class PendingPaste : public QObject {
     ClipboardRead* read_;  // a child
     Arrived arrived_;
     QTimer moment_;
+    QPointer<QLabel> note_;  // a child of the widget's window while it shows
     bool running_ = true;
     bool shown_ = false;
 };

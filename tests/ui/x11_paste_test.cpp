@@ -9,11 +9,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 
 #include "clipboard_text.h"
 #include "cost_announcer.h"
@@ -169,9 +169,9 @@ class X11PasteTest : public QObject {
         QCOMPARE(cell->text(), QStringLiteral("57"));
     }
 
-    // Once it waits longer than a moment, the cell says so: a busy pointer, the note at the
-    // cell (and in its tooltip), and the same words for a screen reader. It all goes with the
-    // text.
+    // Once it waits longer than a moment, the cell says so: a busy pointer, the note under the
+    // cell, which stays through the keys pressed meanwhile, and the same words for a screen
+    // reader. It all goes with the text.
     void aPasteThatWaitsShowsSo() {
         WindowDriver driver;
         DialCellEdit* cell = driver.Cell("txtSpeed", 0);
@@ -180,23 +180,27 @@ class X11PasteTest : public QObject {
         driver.Press(Qt::Key_V, Qt::ControlModifier);
         const PendingPaste* paste = cell->pendingPaste();
         QVERIFY(paste != nullptr);
+        QVERIFY(!paste->showsWaiting());
         QTRY_VERIFY(paste->showsWaiting());
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-        QCOMPARE(QToolTip::text(), paste->note());
         QVERIFY(paste->note().contains(QLatin1String("Escape")));
         QCOMPARE(AnnouncedIn(driver), paste->spoken());
-        QHelpEvent help(QEvent::ToolTip, cell->rect().center(),
-                        cell->mapToGlobal(cell->rect().center()));
-        QToolTip::hideText();
-        QApplication::sendEvent(cell, &help);
-        QCOMPARE(QToolTip::text(), paste->note());
+        const auto note = [&driver] {
+            return driver.window().findChild<QLabel*>(QLatin1String(PendingPaste::kNoteName));
+        };
+        QVERIFY(note() != nullptr && note()->isVisible());
+        QCOMPARE(note()->text(), paste->note());
+        QVERIFY(note()->geometry().top() >= cell->geometry().bottom());
+        QVERIFY(driver.window().rect().contains(note()->geometry()));
+        driver.Press(Qt::Key_Home);
+        QVERIFY(note()->isVisible());
 
         owner.LetPiecesGo(100);
         QTRY_VERIFY_WITH_TIMEOUT(!cell->isPasting(), kTransferTimeout);
         QCOMPARE(cell->text(), QStringLiteral("42"));
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY(note() == nullptr);
     }
 
     // Whatever ends the wait first, nothing of the paste goes in afterwards, even once the
