@@ -1,6 +1,5 @@
 #include "pending_paste.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
