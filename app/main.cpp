@@ -3,23 +3,19 @@
 #include <QByteArray>
 #include <QStringList>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "about_links.h"
 #include "calculator_window.h"
 #include "file_name.h"
 #include "pricing_command.h"
 #include "program_version.h"
-#include "window_layout.h"
+#include "scale_setting.h"
 
 namespace {
 
@@ -182,51 +178,6 @@ int ShowVersion() {
     return FinishWriting();
 }
 
-// The toolkit multiplies every size by QT_SCALE_FACTOR. A zero, negative, NaN or huge factor
-// it takes as it is, and then shows no window without a word or crashes; what it cannot read
-// ("1,5", "abc") it drops without a word, and the person wonders why the window is not
-// scaled. Either is refused before the toolkit starts, in one line, like the other failed
-// starts.
-//
-// The window is 501 pixels wide, and the toolkit multiplies this factor into the screen's own
-// scale; no screen in use is wider than 8K UHD's 7680 pixels, so beyond 15 the window fits on
-// none. Below 0.05 the dial's cells, 21 pixels wide, shrink under one pixel: nothing of the
-// dial is drawn, and a little lower there is no window at all.
-constexpr int kWidestScreenPixels = 7680;
-constexpr int kWindowWidthPixels = figcalc::ui::kClientWidthTwips / figcalc::ui::kTwipsPerPixel;
-constexpr double kLargestScaleFactor = 15;
-constexpr double kSmallestScaleFactor = 0.05;
-static_assert(kLargestScaleFactor * kWindowWidthPixels <= kWidestScreenPixels);
-
-// The text of a factor the window cannot be drawn at, or nothing when QT_SCALE_FACTOR is unset,
-// empty or usable. Read as the toolkit reads it, in the C locale's form whatever the user's
-// locale: blanks around the number and a plus sign are allowed.
-std::string_view UnusableScaleFactor() {
-    const char* setting = std::getenv("QT_SCALE_FACTOR");
-    if (setting == nullptr) return {};
-    std::string_view text = setting;
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    if (text.empty()) return {};
-    std::string_view number = text;
-    if (number.starts_with('+')) number.remove_prefix(1);
-    double factor = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), factor);
-    const bool usable = error == std::errc() && end == number.data() + number.size() &&
-                        factor >= kSmallestScaleFactor && factor <= kLargestScaleFactor;
-    return usable ? std::string_view() : std::string_view(setting);
-}
-
-// A number as the shortest text that reads back as it, in every locale.
-std::string NumberText(double value) {
-    char text[32];
-    const auto written = std::to_chars(std::begin(text), std::end(text), value);
-    return std::string(std::begin(text), written.ptr);
-}
-
 // Qt's own message for a missing display is a trace of plugin errors ending in an abort; a
 // person starting the program without a desktop gets one line instead.
 bool NoDisplayToShowOn() {
@@ -331,10 +282,10 @@ int main(int argc, char* argv[]) {
                      kProgram);
         return EXIT_FAILURE;
     }
-    if (const std::string_view factor = UnusableScaleFactor(); !factor.empty()) {
-        Write(stderr, {kProgram, ": cannot open a window: QT_SCALE_FACTOR '", factor,
-                       "' is not a scale from ", NumberText(kSmallestScaleFactor), " to ",
-                       NumberText(kLargestScaleFactor), "\n"});
+    if (const std::string why = figcalc::UnusableScale(std::getenv("QT_SCALE_FACTOR"),
+                                                       std::getenv("QT_SCREEN_SCALE_FACTORS"));
+        !why.empty()) {
+        Write(stderr, {kProgram, ": cannot open a window: ", why, "\n"});
         return EXIT_FAILURE;
     }
     StartupMessages startup;

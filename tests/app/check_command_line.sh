@@ -144,7 +144,7 @@ expect "results that cannot be written" 1 0 1 'cannot write the results' -- \
     sh -c '"$0" --cost "$1" >/dev/full' "$program" "$veilkin"
 
 # A scale factor the window cannot be drawn at stops the start in one line, before the toolkit
-# crashes (negative) or runs without a window (zero, NaN, a billion). Usable ones, read as the
+# crashes (negative), runs without a window (zero, NaN, a billion) or makes one of gigabytes. Usable ones, read as the
 # toolkit reads them, get past it to the toolkit, which then finds no such platform.
 for factor in -2 0 0.04 15.01 16 1e9 nan inf -inf abc 2x '1,5' 0x2; do
     expect "QT_SCALE_FACTOR=$factor" 1 0 1 "cannot open a window: QT_SCALE_FACTOR '$factor' is not a scale from 0.05 to 15\$" -- \
@@ -153,6 +153,19 @@ done
 for factor in 0.05 0.5 1 2.25 15 ' 2' '+2' 1e0 ''; do
     expect "QT_SCALE_FACTOR='$factor'" 1 0 1 'no window system platform named nosuch$' -- \
         "${bare[@]}" QT_QPA_PLATFORM=nosuch QT_SCALE_FACTOR="$factor" "$program"
+done
+# The same for each screen's factor, in both forms the toolkit takes (scale_setting_test holds
+# every case and message): the first unusable entry is named.
+for factors in 1000 1e9 '1.5;1000' 'HDMI-1=1.5;DP-1=0' 'DP-1=abc' '2;1,5' inf; do
+    expect "QT_SCREEN_SCALE_FACTORS=$factors" 1 0 1 \
+        "cannot open a window: QT_SCREEN_SCALE_FACTORS '.*' holds '.*', which is not a scale from 0.05 to 15\$" -- \
+        "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_SCREEN_SCALE_FACTORS="$factors" "$program"
+done
+expect "QT_SCALE_FACTOR=4 with QT_SCREEN_SCALE_FACTORS=1;8" 1 0 1 'scale the window by 32, which is not a scale from 0.05 to 15$' -- \
+    "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=4 QT_SCREEN_SCALE_FACTORS='1;8' "$program"
+for factors in 2 '1.5;2' 'HDMI-1=1.5;DP-1=2' '1.5;' ''; do
+    expect "QT_SCREEN_SCALE_FACTORS='$factors'" 1 0 1 'no window system platform named nosuch$' -- \
+        "${bare[@]}" QT_QPA_PLATFORM=nosuch QT_SCREEN_SCALE_FACTORS="$factors" "$program"
 done
 
 # The manual page: clean for mandoc's strictest reading (its date among what it parses), with

@@ -7,17 +7,19 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstddef>
 #include <string_view>
-
-#include "text_sink.h"
 
 namespace figcalc::ui {
 
-class Utf8Pieces final : public TextSink {
+class Utf8Pieces final {
   public:
-    void Reserve(std::size_t bytes) override;
-    void Append(std::string_view piece) override;
-    void Discard() override;
+    // Room for at least `bytes` more bytes; may throw std::bad_alloc.
+    void Reserve(std::size_t bytes);
+    // The text's next bytes; may throw std::bad_alloc.
+    void Append(std::string_view piece);
+    // Forgets and frees what was appended.
+    void Discard();
     // The text of every piece so far, without a trailing NUL (as some programs end a text);
     // the pieces start anew.
     QString Take();

@@ -1,12 +1,12 @@
 #include "x11_selection.h"
 
-#include <poll.h>
 #include <xcb/xcb.h>
+// The answer to a request, read without waiting for it.
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -25,20 +25,27 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 using EventPtr = ReplyPtr<xcb_generic_event_t>;
 using PropertyReply = ReplyPtr<xcb_get_property_reply_t>;
 
-struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+// The forms of text an owner is asked for, best first, until it offers one: what it cannot
+// convert it refuses. The tab-separated values are a spreadsheet's grid, which a figure
+// pastes from where no plain text is offered.
+struct TextForm {
+    std::string_view target;
+    TextEncoding encoding;
 };
-using ConnectionPtr = std::unique_ptr<xcb_connection_t, Disconnect>;
+constexpr std::array kTextForms = {
+    TextForm{"UTF8_STRING", TextEncoding::Utf8},
+    TextForm{"text/plain;charset=utf-8", TextEncoding::Utf8},
+    TextForm{"STRING", TextEncoding::Latin1},
+    TextForm{"text/tab-separated-values", TextEncoding::Utf8},
+};
 
-// The atoms a transfer names, asked for in one round trip.
-enum class Atom { Clipboard, Primary, Utf8String, Incr, Property, Count };
-constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::Count)> kAtomNames = {
-    "CLIPBOARD", "PRIMARY", "UTF8_STRING", "INCR",
+// The atoms a transfer names, asked for in one round trip: these, then the forms' targets.
+enum class Atom { Clipboard, Primary, Incr, Property, FirstForm };
+constexpr std::array<std::string_view, 4> kAtomNames = {
+    "CLIPBOARD", "PRIMARY", "INCR",
     // Where the owner puts the text: a property of this program's own window.
     "FIGCALC_PASTED_TEXT"};
-
-// A transfer's end that leaves the text unread: the owner stopped answering or went away.
-struct NoAnswer {};
+constexpr std::size_t kAtomCount = kAtomNames.size() + kTextForms.size();
 
 // The server counts a property's length in 4-byte words and multiplies by four in 32 bits.
 constexpr std::uint32_t kMostWords = UINT32_MAX / 4;
@@ -62,41 +69,110 @@ xcb_screen_t* Screen(xcb_connection_t* connection, int number) {
     return nullptr;
 }
 
-class Transfer {
-  public:
-    Transfer(xcb_connection_t* connection, const X11SelectionRequest& request, TextSink& sink)
-        : connection_(connection), request_(request), sink_(sink) {}
+}  // namespace
 
-    bool Start(int screen);
-    X11Fetch Fetch();
+// The transfer's steps. The owner answers the request for a form; the property it names is
+// read, whole or, where it holds INCR, in pieces the owner puts there one after another as
+// each is deleted. Every request for the property is answered by the server, which is asked
+// without waiting too: its answer is read once it has arrived.
+class X11TextTransfer::State {
+  public:
+    State(X11SelectionRequest request, TextSink& sink);
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    X11Fetch Step(Clock::time_point now);
+    X11Fetch outcome() const { return outcome_; }
+    int socket() const { return xcb_get_file_descriptor(connection_); }
+    Clock::time_point deadline() const {
+        return std::min(lastNews_ + request_.bounds.silence, started_ + request_.bounds.whole);
+    }
 
   private:
-    xcb_atom_t atom(Atom which) const { return atoms_[static_cast<std::size_t>(which)]; }
+    // What the transfer waits for: the owner's answer, the server's answer to a request for
+    // the property (its head, its whole value, the size of the pieces, a piece), or the
+    // owner's next piece.
+    enum class Phase { Answer, Head, Whole, Size, Piece, NextPiece };
+
+    bool Start();
     bool InternAtoms();
+    xcb_atom_t atom(Atom which) const { return atoms_[static_cast<std::size_t>(which)]; }
+    xcb_atom_t FormAtom() const {
+        return atoms_[static_cast<std::size_t>(Atom::FirstForm) + form_];
+    }
+    void AskForForm();
+    // Asks the server for the property's value from its start, up to `length` bytes;
+    // `remove` deletes it once read whole, which tells an owner sending in pieces to send the
+    // next.
+    void AskForProperty(bool remove, std::uint32_t length, Phase then);
+    void AskForPiece();
+
+    void OnEvent(const xcb_generic_event_t& event);
+    void OnProperty(const xcb_get_property_reply_t& reply);
+    void OnHead(const xcb_get_property_reply_t& head);
+    void OnWhole(const xcb_get_property_reply_t& whole);
+    void OnSize(const xcb_get_property_reply_t& size);
+    void OnPiece(const xcb_get_property_reply_t& piece);
+    bool IsText(const xcb_get_property_reply_t& reply) const {
+        return reply.type == FormAtom() && reply.format == 8;
+    }
+
+    // The owner sent something: its silence starts again.
+    void News() { lastNews_ = now_; }
+    void End(X11Fetch outcome);
     // Ends a transfer whose connection failed: for want of memory (the library closes it when
     // a reply does not fit), or because the server went away.
-    [[noreturn]] void Lost() const;
-    EventPtr WaitFor(std::uint8_t type);
-    PropertyReply Property(bool remove, std::uint32_t length);
-    void ReadWhole(std::uint32_t size);
-    void ReadInPieces(std::uint32_t sizeAtLeast);
+    void Lost();
 
-    xcb_connection_t* connection_;
-    const X11SelectionRequest& request_;
+    X11SelectionRequest request_;
     TextSink& sink_;
-    std::array<xcb_atom_t, static_cast<std::size_t>(Atom::Count)> atoms_{};
+    xcb_connection_t* connection_ = nullptr;
+    std::array<xcb_atom_t, kAtomCount> atoms_{};
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
+    X11Fetch outcome_ = X11Fetch::Running;
+    Phase phase_ = Phase::Answer;
+    std::size_t form_ = 0;  // in kTextForms
+    // The sequence number of the request for the property whose answer is awaited.
+    std::optional<unsigned int> asked_;
+    // A new value was put on the property since it was last deleted: the next piece is there.
+    bool newValue_ = false;
+    std::size_t wholeSize_ = 0;  // of a text read whole
+    std::size_t received_ = 0;   // of a text in pieces, so far
+    bool fits_ = true;           // every piece so far fitted in the memory left
+    Clock::time_point now_;
+    Clock::time_point started_;
+    Clock::time_point lastNews_;
 };
 
-bool Transfer::InternAtoms() {
-    std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
-    for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
-        cookies[i] = xcb_intern_atom(
-            connection_, 0, static_cast<std::uint16_t>(kAtomNames[i].size()), kAtomNames[i].data());
+X11TextTransfer::State::State(X11SelectionRequest request, TextSink& sink)
+    : request_(std::move(request)),
+      sink_(sink),
+      now_(Clock::now()),
+      started_(now_),
+      lastNews_(now_) {
+    // Where the owner cannot be asked (it changed since the caller looked, or the server
+    // refuses a connection), it is as if it had gone away.
+    if (!Start()) End(X11Fetch::Silent);
+}
+
+X11TextTransfer::State::~State() {
+    // Closing the connection destroys the window the owner writes to: a transfer still
+    // running ends, and the owner hears of it.
+    xcb_disconnect(connection_);
+}
+
+bool X11TextTransfer::State::InternAtoms() {
+    std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
+    for (std::size_t i = 0; i < kAtomCount; ++i) {
+        const std::string_view name =
+            i < kAtomNames.size() ? kAtomNames[i] : kTextForms[i - kAtomNames.size()].target;
+        cookies[i] =
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data());
     }
     bool all = true;
-    for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+    for (std::size_t i = 0; i < kAtomCount; ++i) {
         ReplyPtr<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection_, cookies[i], nullptr));
         all = all && reply != nullptr;
@@ -105,15 +181,20 @@ bool Transfer::InternAtoms() {
     return all;
 }
 
-bool Transfer::Start(int screenNumber) {
-    if (!InternAtoms()) return false;
+// The round trips here are the server's, which answers at once; only the owner may keep a
+// transfer waiting.
+bool X11TextTransfer::State::Start() {
+    int screenNumber = 0;
+    connection_ =
+        xcb_connect(request_.display.empty() ? nullptr : request_.display.c_str(), &screenNumber);
+    if (xcb_connection_has_error(connection_) || !InternAtoms()) return false;
     selection_ =
         atom(request_.selection == X11Selection::Clipboard ? Atom::Clipboard : Atom::Primary);
     const xcb_window_t owner = Owner(connection_, selection_);
     if (owner == XCB_WINDOW_NONE || owner != request_.expectedOwner) return false;
     xcb_screen_t* screen = Screen(connection_, screenNumber);
     if (screen == nullptr) return false;
-    // The owner's window going away ends the transfer at once, not after the patience.
+    // The owner's window going away ends the transfer at once, not after its silence.
     const std::uint32_t ownerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, owner, XCB_CW_EVENT_MASK, &ownerEvents);
     window_ = xcb_generate_id(connection_);
@@ -121,145 +202,234 @@ bool Transfer::Start(int screenNumber) {
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    xcb_convert_selection(connection_, window_, selection_, atom(Atom::Utf8String),
-                          atom(Atom::Property), XCB_CURRENT_TIME);
+    AskForForm();
     return xcb_flush(connection_) > 0;
 }
 
-void Transfer::Lost() const {
-    if (xcb_connection_has_error(connection_) == XCB_CONN_CLOSED_MEM_INSUFFICIENT) {
-        throw std::bad_alloc();
-    }
-    throw NoAnswer{};
+void X11TextTransfer::State::AskForForm() {
+    phase_ = Phase::Answer;
+    xcb_convert_selection(connection_, window_, selection_, FormAtom(), atom(Atom::Property),
+                          XCB_CURRENT_TIME);
 }
 
-// The next event of `type` for this transfer's window; the owner's silence for longer than
-// the patience, or its window's end, ends the transfer.
-EventPtr Transfer::WaitFor(std::uint8_t type) {
-    const auto deadline = std::chrono::steady_clock::now() + request_.patience;
-    for (;;) {
-        while (EventPtr event{xcb_poll_for_event(connection_)}) {
-            const std::uint8_t got = event->response_type & 0x7f;
-            if (got == XCB_DESTROY_NOTIFY) {
-                const auto* gone = reinterpret_cast<xcb_destroy_notify_event_t*>(event.get());
-                if (gone->window == request_.expectedOwner) throw NoAnswer{};
-            } else if (got == type && type == XCB_SELECTION_NOTIFY) {
-                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
-                if (notify->requestor == window_ && notify->selection == selection_) return event;
-            } else if (got == type && type == XCB_PROPERTY_NOTIFY) {
-                const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
-                if (notify->window == window_ && notify->atom == atom(Atom::Property) &&
-                    notify->state == XCB_PROPERTY_NEW_VALUE) {
-                    return event;
-                }
-            }
-        }
-        if (xcb_connection_has_error(connection_)) Lost();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) throw NoAnswer{};
-        pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
-        poll(&socket, 1, static_cast<int>(left.count()));
-    }
-}
-
-// The property's value from its start, up to `length` bytes; `remove` deletes it once read
-// whole, which tells an owner sending in pieces to send the next.
-PropertyReply Transfer::Property(bool remove, std::uint32_t length) {
+void X11TextTransfer::State::AskForProperty(bool remove, std::uint32_t length, Phase then) {
     const std::uint32_t words = std::min(length / 4 + (length % 4 != 0 ? 1 : 0), kMostWords);
-    PropertyReply reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, remove ? 1 : 0, window_, atom(Atom::Property),
-                         XCB_GET_PROPERTY_TYPE_ANY, 0, words),
-        nullptr));
-    if (reply == nullptr) Lost();
-    return reply;
+    asked_ = xcb_get_property(connection_, remove ? 1 : 0, window_, atom(Atom::Property),
+                              XCB_GET_PROPERTY_TYPE_ANY, 0, words)
+                 .sequence;
+    // A value read and deleted whole makes way for a new one: a notice of a new value from
+    // now on is the owner's next piece.
+    if (remove) newValue_ = false;
+    phase_ = then;
 }
 
-void Transfer::ReadWhole(std::uint32_t size) {
-    if (size > request_.largest) throw std::bad_alloc();
-    sink_.Reserve(size);  // before the value is asked for: its reply is as large again
-    const PropertyReply reply = Property(true, size);
-    // Changed since its size was asked for, the value would be read cut short.
-    if (reply->type != atom(Atom::Utf8String) || reply->format != 8 || reply->bytes_after != 0 ||
-        Value(*reply).size() != size) {
-        throw NoAnswer{};
+void X11TextTransfer::State::AskForPiece() {
+    AskForProperty(true, UINT32_MAX, Phase::Piece);
+}
+
+X11Fetch X11TextTransfer::State::Step(Clock::time_point now) {
+    now_ = now;
+    // Every answer and event that has arrived, in turn. Both the library's calls that look
+    // for them read the socket when they find nothing; what one reads in for the other is
+    // taken here too before the step ends, or it would wait in the library's buffer with the
+    // socket quiet, until the deadline.
+    while (outcome_ == X11Fetch::Running) {
+        if (asked_) {
+            void* reply = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (xcb_poll_for_reply(connection_, *asked_, &reply, &error) != 0) {
+                asked_.reset();
+                std::free(error);
+                // The answer is kept alive while it is read.
+                const PropertyReply property(static_cast<xcb_get_property_reply_t*>(reply));
+                if (property == nullptr) {
+                    Lost();
+                } else {
+                    OnProperty(*property);
+                }
+                continue;
+            }
+            const EventPtr event(xcb_poll_for_queued_event(connection_));
+            if (event == nullptr) break;
+            OnEvent(*event);
+        } else {
+            const EventPtr event(xcb_poll_for_event(connection_));
+            if (event == nullptr) break;
+            OnEvent(*event);
+        }
     }
-    sink_.Append(Value(*reply));
+    if (outcome_ != X11Fetch::Running) return outcome_;
+    if (xcb_connection_has_error(connection_)) {
+        Lost();
+        return outcome_;
+    }
+    xcb_flush(connection_);
+    if (now >= started_ + request_.bounds.whole) {
+        End(X11Fetch::TooSlow);
+    } else if (now >= lastNews_ + request_.bounds.silence) {
+        End(X11Fetch::Silent);
+    }
+    return outcome_;
 }
 
-// The owner sends the text in pieces, each put on the property once the last one is deleted,
-// and ends with an empty one. It may name a size the text has at least. A text that does not
-// fit is still read to its end, piece by piece, so that the owner is not left waiting.
-void Transfer::ReadInPieces(std::uint32_t sizeAtLeast) {
-    bool fits = sizeAtLeast <= request_.largest;
+void X11TextTransfer::State::OnEvent(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
+        case XCB_DESTROY_NOTIFY: {
+            const auto& gone = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+            if (gone.window == request_.expectedOwner) End(X11Fetch::Silent);
+            break;
+        }
+        case XCB_SELECTION_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+            if (phase_ != Phase::Answer || notify.requestor != window_ ||
+                notify.selection != selection_) {
+                break;
+            }
+            News();
+            if (notify.property != XCB_ATOM_NONE) {
+                AskForProperty(false, 0, Phase::Head);
+            } else if (++form_ < kTextForms.size()) {
+                AskForForm();  // refused: the next form
+            } else {
+                End(X11Fetch::NoText);
+            }
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (notify.window != window_ || notify.atom != atom(Atom::Property) ||
+                notify.state != XCB_PROPERTY_NEW_VALUE) {
+                break;
+            }
+            newValue_ = true;
+            if (phase_ == Phase::NextPiece) AskForPiece();
+            break;
+        }
+        default:  // errors of requests that have no answer, as for an owner already gone
+            break;
+    }
+}
+
+void X11TextTransfer::State::OnProperty(const xcb_get_property_reply_t& reply) {
+    switch (phase_) {
+        case Phase::Head:
+            return OnHead(reply);
+        case Phase::Whole:
+            return OnWhole(reply);
+        case Phase::Size:
+            return OnSize(reply);
+        case Phase::Piece:
+            return OnPiece(reply);
+        case Phase::Answer:
+        case Phase::NextPiece:
+            return;
+    }
+}
+
+void X11TextTransfer::State::OnHead(const xcb_get_property_reply_t& head) {
+    if (head.type == atom(Atom::Incr) && head.format == 32) {
+        // Read whole, the size is deleted, which asks for the first piece.
+        AskForProperty(true, 4, Phase::Size);
+        return;
+    }
+    if (!IsText(head)) return End(X11Fetch::NotText);
+    wholeSize_ = head.bytes_after;
+    if (wholeSize_ > request_.largest) return End(X11Fetch::TooLarge);
     try {
-        if (fits) sink_.Reserve(sizeAtLeast);
+        sink_.Start(kTextForms[form_].encoding);
+        sink_.Reserve(wholeSize_);  // before the value is asked for: its answer is as large again
     } catch (const std::bad_alloc&) {
-        fits = false;
+        return End(X11Fetch::TooLarge);
     }
-    std::size_t received = 0;
-    for (;;) {
-        WaitFor(XCB_PROPERTY_NOTIFY);
-        const PropertyReply piece = Property(true, UINT32_MAX);
-        // The owner's own notice of the size may come after its answer, when the size is gone
-        // already: no piece. The end is a piece of no bytes, of the text's type.
-        if (piece->type == XCB_ATOM_NONE || piece->type == atom(Atom::Incr)) continue;
-        const std::string_view bytes = Value(*piece);
-        if (bytes.empty()) break;
-        received += bytes.size();
-        if (received > request_.largest) throw std::bad_alloc();  // it may never end
-        if (!fits) continue;
+    AskForProperty(true, head.bytes_after, Phase::Whole);
+}
+
+void X11TextTransfer::State::OnWhole(const xcb_get_property_reply_t& whole) {
+    // Changed since its size was asked for, the value would be read cut short.
+    if (!IsText(whole) || whole.bytes_after != 0 || Value(whole).size() != wholeSize_) {
+        return End(X11Fetch::NotText);
+    }
+    try {
+        sink_.Append(Value(whole));
+    } catch (const std::bad_alloc&) {
+        return End(X11Fetch::TooLarge);
+    }
+    End(X11Fetch::Fetched);
+}
+
+// The owner may name a size, which the text has at least: room for it is made where it fits,
+// and the rest is decided by what arrives (an owner may name any size). Some owners name none.
+void X11TextTransfer::State::OnSize(const xcb_get_property_reply_t& size) {
+    if (size.type != atom(Atom::Incr) || size.format != 32) return End(X11Fetch::NotText);
+    std::size_t named = 0;
+    if (size.value_len >= 1)
+        named = *static_cast<const std::uint32_t*>(xcb_get_property_value(&size));
+    sink_.Start(kTextForms[form_].encoding);
+    try {
+        if (named > 0) sink_.Reserve(std::min(named, request_.largest));
+    } catch (const std::bad_alloc&) {
+    }
+    phase_ = Phase::NextPiece;
+    if (newValue_) AskForPiece();
+}
+
+// A text that does not fit is still read to its end, piece by piece, so that the owner is not
+// left waiting; one longer than the longest taken is not, as it may never end.
+void X11TextTransfer::State::OnPiece(const xcb_get_property_reply_t& piece) {
+    phase_ = Phase::NextPiece;
+    if (piece.type == XCB_ATOM_NONE) {
+        // The notice of a value read already (the size, put there before the answer): no piece.
+        if (newValue_) AskForPiece();
+        return;
+    }
+    if (!IsText(piece)) return End(X11Fetch::NotText);
+    const std::string_view bytes = Value(piece);
+    if (bytes.empty()) return End(fits_ ? X11Fetch::Fetched : X11Fetch::TooLarge);
+    News();
+    received_ += bytes.size();
+    if (received_ > request_.largest) return End(X11Fetch::TooLarge);
+    if (fits_) {
         try {
             sink_.Append(bytes);
         } catch (const std::bad_alloc&) {
-            fits = false;
+            fits_ = false;
             sink_.Discard();
         }
     }
-    if (!fits) throw std::bad_alloc();
+    if (newValue_) AskForPiece();
 }
 
-X11Fetch Transfer::Fetch() {
-    try {
-        const EventPtr answer = WaitFor(XCB_SELECTION_NOTIFY);
-        const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get());
-        if (notify.property == XCB_ATOM_NONE) return X11Fetch::NotOffered;
-        const PropertyReply head = Property(false, 0);
-        if (head->type == atom(Atom::Incr)) {
-            // Read whole, the size is deleted, which asks for the first piece. Some owners
-            // name no size.
-            const PropertyReply size = Property(true, 4);
-            std::uint32_t sizeAtLeast = 0;
-            if (size->format == 32 && size->value_len >= 1) {
-                sizeAtLeast =
-                    *static_cast<const std::uint32_t*>(xcb_get_property_value(size.get()));
-            }
-            ReadInPieces(sizeAtLeast);
-            return X11Fetch::Fetched;
-        }
-        if (head->type != atom(Atom::Utf8String) || head->format != 8) return X11Fetch::NotOffered;
-        ReadWhole(head->bytes_after);
-        return X11Fetch::Fetched;
-    } catch (const NoAnswer&) {
-        sink_.Discard();
-        return X11Fetch::NoAnswer;
-    } catch (const std::bad_alloc&) {
-        sink_.Discard();
-        throw;
-    }
+void X11TextTransfer::State::End(X11Fetch outcome) {
+    outcome_ = outcome;
+    asked_.reset();
+    if (outcome != X11Fetch::Fetched) sink_.Discard();
 }
 
-}  // namespace
+void X11TextTransfer::State::Lost() {
+    End(xcb_connection_has_error(connection_) == XCB_CONN_CLOSED_MEM_INSUFFICIENT
+            ? X11Fetch::TooLarge
+            : X11Fetch::Silent);
+}
 
-X11Fetch FetchX11SelectionUtf8(const X11SelectionRequest& request, TextSink& sink) {
-    int screen = 0;
-    ConnectionPtr connection(
-        xcb_connect(request.display.empty() ? nullptr : request.display.c_str(), &screen));
-    if (xcb_connection_has_error(connection.get())) return X11Fetch::NotOffered;
-    Transfer transfer(connection.get(), request, sink);
-    if (!transfer.Start(screen)) return X11Fetch::NotOffered;
-    return transfer.Fetch();
+X11TextTransfer::X11TextTransfer(X11SelectionRequest request, TextSink& sink)
+    : state_(std::make_unique<State>(std::move(request), sink)) {}
+
+X11TextTransfer::~X11TextTransfer() = default;
+
+X11Fetch X11TextTransfer::Step(Clock::time_point now) {
+    return state_->Step(now);
+}
+
+X11Fetch X11TextTransfer::outcome() const {
+    return state_->outcome();
+}
+
+int X11TextTransfer::socket() const {
+    return state_->socket();
+}
+
+X11TextTransfer::Clock::time_point X11TextTransfer::deadline() const {
+    return state_->deadline();
 }
 
 std::uint32_t X11SelectionOwner(xcb_connection_t* connection, X11Selection selection) {

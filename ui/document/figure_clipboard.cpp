@@ -24,17 +24,23 @@ void CopyFigureText(const FigureRecord& figure, QClipboard& clipboard) {
     clipboard.setMimeData(offered);
 }
 
-std::variant<FigureRecord, std::string> FigureOnClipboard(const QClipboard& clipboard) {
-    const QMimeData* offered = clipboard.mimeData();
-    QByteArray text;
-    if (offered != nullptr && offered->hasText()) {
-        text = offered->text().toUtf8();
-    } else if (offered != nullptr && offered->hasFormat(QLatin1String(kTabSeparatedType))) {
-        // Read as it is: the reader names the line of any byte that is not UTF-8.
-        text = offered->data(QLatin1String(kTabSeparatedType));
-    } else {
-        return std::string("the clipboard holds no text");
+std::variant<FigureRecord, std::string> FigureInPastedText(const ClipboardText& pasted) {
+    using Outcome = ClipboardText::Outcome;
+    switch (pasted.outcome) {
+        case Outcome::Text:
+            break;
+        case Outcome::NoText:
+            return std::string("the clipboard holds no text");
+        case Outcome::Silent:
+            return std::string("the program holding the clipboard stopped sending its text");
+        case Outcome::TooSlow:
+            return std::string("the program holding the clipboard took too long to send its text");
+        case Outcome::NotText:
+            return std::string("the program holding the clipboard sent something other than text");
+        case Outcome::TooLarge:
+            return std::string("there is not enough memory for the clipboard's text");
     }
+    const QByteArray text = pasted.text.toUtf8();
     std::variant<FigureRecord, FigureTextError> read =
         ReadFigureText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     if (const auto* error = std::get_if<FigureTextError>(&read)) return error->Message();

@@ -4,20 +4,20 @@
 #include <string>
 #include <variant>
 
+#include "clipboard_text.h"
 #include "figure_record.h"
 
 class QClipboard;
 
 namespace figcalc::ui {
 
-// Spreadsheets take a grid from this type; editors and forums take the plain text.
-inline constexpr const char* kTabSeparatedType = "text/tab-separated-values";
-
-// Offers `figure` as figure text, both as plain text and as tab-separated values.
+// Offers `figure` as figure text, both as plain text and as tab-separated values (editors and
+// forums take the one, spreadsheets the other).
 void CopyFigureText(const FigureRecord& figure, QClipboard& clipboard);
 
-// The one figure the clipboard's text holds, or why there is none: the reader's error, naming
-// its line and field, or that the clipboard holds no text at all.
-std::variant<FigureRecord, std::string> FigureOnClipboard(const QClipboard& clipboard);
+// The one figure a paste's text holds, or why there is none: the reader's error, naming its
+// line and field, that the clipboard holds no text at all, or why its text did not arrive.
+// May throw std::bad_alloc.
+std::variant<FigureRecord, std::string> FigureInPastedText(const ClipboardText& pasted);
 
 }  // namespace figcalc::ui

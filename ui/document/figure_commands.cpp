@@ -22,6 +22,7 @@
 
 #include "figure_clipboard.h"
 #include "figure_file.h"
+#include "pending_paste.h"
 #include "shown_text.h"
 
 namespace figcalc::ui {
@@ -129,31 +130,52 @@ void FigureCommands::CopyFigure() const {
 }
 
 void FigureCommands::PasteFigure() {
-    std::variant<FigureRecord, std::string> pasted = [] {
+    CancelPastingFigure();
+    pasting_ = PendingPaste::Start(QClipboard::Clipboard, window_,
+                                   QStringLiteral("the figure on the clipboard"),
+                                   [this](ClipboardText pasted) {
+                                       pasting_ = nullptr;
+                                       FigureArrived(pasted);
+                                   });
+}
+
+bool FigureCommands::isPastingFigure() const {
+    return pasting_ != nullptr && pasting_->isRunning();
+}
+
+void FigureCommands::FigureArrived(const ClipboardText& pasted) {
+    std::variant<FigureRecord, std::string> figure = [&pasted] {
         try {
-            return FigureOnClipboard(*QGuiApplication::clipboard());
+            return FigureInPastedText(pasted);
         } catch (const std::bad_alloc&) {
             return std::variant<FigureRecord, std::string>(
                 std::string("there is not enough memory for the clipboard's text"));
         }
     }();
-    if (const auto* why = std::get_if<std::string>(&pasted)) {
+    if (const auto* why = std::get_if<std::string>(&figure)) {
         SayPasteFailed(*why);
         return;
     }
-    document_->Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(pasted));
+    document_->Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(figure));
+}
+
+void FigureCommands::CancelPastingFigure() {
+    if (pasting_ != nullptr) pasting_->Cancel();
 }
 
 void FigureCommands::Clear() {
     if (!MayDiscardChanges(Leaving::Clear)) return;
+    CancelPastingFigure();
     document_->Replace(FigureReplacement::Clear, StartFigure());
 }
 
 void FigureCommands::Undo() {
+    CancelPastingFigure();
     document_->Undo();
 }
 
 void FigureCommands::Redo() {
+    CancelPastingFigure();
     document_->Redo();
 }
 
@@ -261,6 +283,7 @@ bool FigureCommands::Load(const FileName& given) {
         return false;
     }
     const FigureFile& opened = std::get<FigureFile>(read);
+    CancelPastingFigure();
     document_->Open(name, opened.figure);
     if (opened.moreFigures) {
         SayAboutFile(

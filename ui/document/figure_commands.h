@@ -15,6 +15,7 @@
 #include "figure_document.h"
 #include "figure_record.h"
 #include "file_name.h"
+#include "pending_paste.h"
 
 class QAction;
 class QMenu;
@@ -31,8 +32,11 @@ class FigureCommands : public QObject {
 
     void CopyFigure() const;
     // Replaces the figure with the clipboard's; a clipboard without one changes nothing and
-    // says why in a message.
+    // says why in a message. Another program's text may take a while: the figure is replaced
+    // once it has arrived, unless Escape, another paste, another replacement of the figure or
+    // the window's closing comes first.
     void PasteFigure();
+    bool isPastingFigure() const;
     // The reset, kept for an undo; a changed figure asks first whether to save it.
     void Clear();
     void Undo();
@@ -87,6 +91,9 @@ class FigureCommands : public QObject {
     // An action of the window, its keys working from every widget.
     QAction* NewAction(const QString& text);
     void UpdateHistoryActions();
+    void FigureArrived(const ClipboardText& pasted);
+    // A figure still on its way from another program would replace the one chosen since.
+    void CancelPastingFigure();
     void SayPasteFailed(const std::string& why);
     // One message about a file: `what` failed (or happened) for `path`, and why.
     void SayAboutFile(QMessageBox::Icon icon, const QString& what, const QString& why);
@@ -111,6 +118,7 @@ class FigureCommands : public QObject {
     QString lastFolder_;
     // The one message a failed paste shows; a second failure replaces its text.
     QPointer<QMessageBox> message_;
+    QPointer<PendingPaste> pasting_;     // the figure on its way from another program
     QPointer<QMessageBox> fileMessage_;  // the one message about opening or saving a file
 };
 

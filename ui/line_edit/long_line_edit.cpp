@@ -26,6 +26,7 @@
 
 #include "clipboard_text.h"
 #include "key_bindings.h"
+#include "pending_paste.h"
 
 namespace figcalc::ui {
 namespace {
@@ -70,8 +71,13 @@ constexpr qsizetype kLongestPartKeptApart = 1 << 16;
 
 // Whether Paste would insert anything: an empty text has nothing to paste. Told without making
 // or fetching the text where that costs as much as the paste: a part of a line is never empty,
-// and another program's text is taken for one; this program's other texts are short.
+// and another program's text is taken for one; this program's other texts are short. Another
+// X11 program is not even asked which forms it offers: a slow one would hold the menu back.
 bool ClipboardHasText() {
+    if (ClipboardTextFromAnotherProgram(QClipboard::Clipboard) &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
+        return true;
+    }
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
     if (data == nullptr || !data->hasText()) return false;
@@ -85,8 +91,11 @@ bool ClipboardHasText() {
 }  // namespace
 
 LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
-    model_.setChangeHook(
-        [this](const LineTextModel::Change& change) { NoteChangeInOffers(change); });
+    model_.setChangeHook([this](const LineTextModel::Change& change) {
+        NoteChangeInOffers(change);
+        // The text a paste waits for would go in where the text has changed since.
+        CancelPaste();
+    });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
@@ -241,19 +250,50 @@ void LongLineEdit::insert(const QString& inserted) {
 }
 
 void LongLineEdit::PasteFrom(QClipboard::Mode mode) {
+    CancelPaste();  // a new paste replaces the one still waiting
+    const qsizetype anchor = model_.anchor();
+    const qsizetype cursor = model_.cursor();
+    paste_ = PendingPaste::Start(mode, this, QStringLiteral("the pasted text"),
+                                 [this, anchor, cursor](ClipboardText pasted) {
+                                     paste_ = nullptr;
+                                     // Where it was asked for: the cursor may have moved since,
+                                     // the text has not.
+                                     model_.moveCursor(anchor, false);
+                                     model_.moveCursor(cursor, true);
+                                     InsertPasted(std::move(pasted));
+                                 });
+}
+
+bool LongLineEdit::isPasting() const {
+    return paste_ != nullptr && paste_->isRunning();
+}
+
+void LongLineEdit::CancelPaste() {
+    if (paste_ != nullptr) paste_->Cancel();
+    paste_ = nullptr;
+}
+
+void LongLineEdit::InsertPasted(ClipboardText pasted) {
+    // A clipboard without text is an empty text, which replaces a selection; a text that never
+    // arrived, or too large for the memory left, leaves the line as it was.
     bool pastedWhole = false;
-    try {
-        std::optional<QString> arrived = ClipboardText(mode);
-        if (!arrived || (arrived->isEmpty() && !model_.hasSelection())) return;
-        QString pasted = std::move(*arrived);
-        // A text that the clipboard still holds (one this program put there) is taken as a copy
-        // of the line's own: shared, the first keystroke after it would copy it whole.
-        if (!pasted.isDetached()) pasted = QString(pasted.constData(), pasted.size());
-        pastedWhole = Replace(pasted, LineTextModel::EditKind::Whole);
-        Sync();
-    } catch (const std::bad_alloc&) {
-        // A text too large for the memory left stays on the clipboard; the line is as it was.
+    if (pasted.outcome == ClipboardText::Outcome::Text ||
+        pasted.outcome == ClipboardText::Outcome::NoText) {
+        try {
+            if (pasted.text.isEmpty() && !model_.hasSelection()) {
+                Sync();
+                return;
+            }
+            QString text = std::move(pasted.text);
+            // A text that the clipboard still holds (one this program put there) is taken as a
+            // copy of the line's own: shared, the first keystroke after it would copy it whole.
+            if (!text.isDetached()) text = QString(text.constData(), text.size());
+            pastedWhole = Replace(text, LineTextModel::EditKind::Whole);
+        } catch (const std::bad_alloc&) {
+            // A text too large for the memory left stays on the clipboard; the line is as it was.
+        }
     }
+    Sync();
     if (!pastedWhole) GiveBackFreedMemory();
 }
 
@@ -517,6 +557,7 @@ void LongLineEdit::focusOutEvent(QFocusEvent* event) {
     update();
     // Opening the context menu, or switching to another program, is not leaving the line.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    CancelPaste();  // what it brings is for a line the user is in
     // A text longer than the line would otherwise stay scrolled to where the cursor was.
     model_.moveCursor(0, false);
     Sync();

@@ -11,6 +11,7 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "copied_text.h"
 #include "kept_panel.h"
 #include "line_text_model.h"
+#include "pending_paste.h"
 #include "visible_line_layout.h"
 
 class QMenu;
@@ -66,6 +68,12 @@ class LongLineEdit : public QWidget {
     void paste();
     // Replaces the selection with `inserted`, as a paste does (unfiltered).
     void insert(const QString& inserted);
+    // Whether a paste waits for another program's text. It goes in where and as it was asked
+    // for once it arrives, unless the line's text changes, the line is left, Escape is pressed
+    // or another paste starts first.
+    bool isPasting() const;
+    // The paste waiting, which shows so once it waits longer than a moment; null for none.
+    const PendingPaste* pendingPaste() const { return isPasting() ? paste_.data() : nullptr; }
 
     // Not owned; null takes every printable character.
     void setTypedTextFilter(const TypedTextFilter* filter) { filter_ = filter; }
@@ -147,6 +155,9 @@ class LongLineEdit : public QWidget {
     // Returns whether the text was replaced.
     bool Replace(const QString& inserted, LineTextModel::EditKind kind);
     void PasteFrom(QClipboard::Mode mode);
+    // Replaces the selection with what a paste brought, as one step of its own.
+    void InsertPasted(ClipboardText pasted);
+    void CancelPaste();
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
     void OfferSelection();
@@ -199,6 +210,8 @@ class LongLineEdit : public QWidget {
     QPoint tripleClickAt_;
     // What this line last put on the clipboard and the selection clipboard, by mode.
     std::array<std::shared_ptr<OfferedPart>, 2> offers_;
+    // The paste waiting for another program's text.
+    QPointer<PendingPaste> paste_;
 };
 
 }  // namespace figcalc::ui

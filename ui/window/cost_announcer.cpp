@@ -38,7 +38,7 @@ QAccessibleInterface* CostNoticeAccessibleFactory(const QString& className, QObj
 }
 
 CostAnnouncer::CostAnnouncer(QWidget* window, const QString& shownCost)
-    : QObject(window), notice_(new Notice(window)), heardCost_(shownCost) {
+    : AnnouncementTarget(window), notice_(new Notice(window)), heardCost_(shownCost) {
     notice_->lower();
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleTime);

@@ -12,12 +12,14 @@
 #include <QTimer>
 #include <chrono>
 
+#include "announcement.h"
+
 class QAccessibleInterface;
 class QWidget;
 
 namespace figcalc::ui {
 
-class CostAnnouncer : public QObject {
+class CostAnnouncer : public AnnouncementTarget {
     Q_OBJECT
 
   public:
@@ -29,7 +31,7 @@ class CostAnnouncer : public QObject {
     // the cost last heard.
     void CostShown(const QString& cost);
     // Says `text` at once, and forgets a cost still waiting to be announced (it would repeat).
-    void Announce(const QString& text);
+    void Announce(const QString& text) override;
 
     // "Figure Cost 4.75": how the cost is said.
     static QString Spoken(const QString& cost);
