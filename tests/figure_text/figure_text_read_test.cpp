@@ -247,17 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: a second \"Speed\" line in this figure; expected each line once (the "
                   "first is on line 1)"},
         ErrorCase{"a byte that is not UTF-8", "Speed\t1\nAttack\t\xFF\n",
-                  "line 2, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 2, field 2: a byte that is not UTF-8 (\\xFF); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"an overlong encoding", "Speed\t\xC0\xAF\n",
-                  "line 1, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 2: a byte that is not UTF-8 (\\xC0); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"an encoded surrogate", "Speed\t\xED\xA0\x80\n",
-                  "line 1, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 2: bytes that are not UTF-8 (\\xED\\xA0); expected UTF-8 text "
+                  "(the rest is not read)"},
         ErrorCase{"a character cut short at the end", "Speed\t\xE2\x82",
-                  "line 1, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 2: a character cut short by the end of the text (\\xE2\\x82); "
+                  "expected UTF-8 text"},
         ErrorCase{"not UTF-8 in a quoted value's third line", "Speed\t1\t\"a\nb\nc\xFE\"\n",
-                  "line 3, field 3: the text is not UTF-8; expected UTF-8 text"},
+                  "line 3, field 3: a byte that is not UTF-8 (\\xFE); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"not UTF-8 in a line's name", "Sp\xE9\x65\x64\t1\n",
-                  "line 1, field 1: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 1: a byte that is not UTF-8 (\\xE9); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"a quote never closed", "Speed\t1\n\nAttack\t\"2\t3\n",
                   "line 3, field 2: the quote that opens the field is never closed; expected a "
                   "\" after the field's text"},
@@ -265,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1, field 2: text after the closing quote; expected a tab or the end of "
                   "the line"},
         ErrorCase{"a value longer than can be held", "Speed\t1\t123456789\n",
-                  "line 1, field 3: a value of 9 bytes is too long to hold; expected at most 8 "
-                  "bytes",
+                  "line 1, field 3: a value of more than 8 bytes is too long to hold; expected at "
+                  "most 8 bytes",
                   FigureTextLimits{8}},
         ErrorCase{"nothing at all", "",
                   "line 1: no figure here; expected a figure text, "
