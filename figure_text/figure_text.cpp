@@ -994,7 +994,7 @@ class FigureScanner {
     // A line or a figure beyond its limit: the rest of the text is not read.
     bool LimitPassed(FigureTextError& error) {
         ended_ = true;
-        const bool figure = figureEnd_ <= lineEnd_;
+        const bool figure = figureEnd_ < lineEnd_;  // the line's where both end together
         const std::string limit = SizeText(figure ? limits_.longestFigure : limits_.longestLine);
         error = {lineNumber_, 0,
                  std::string(figure ? "a figure" : "a line") + " of more than " + limit +
