@@ -1,3 +1,8 @@
+// The figure text's writer and reader, each helper beside what uses it: the lines a figure text
+// holds; bytes looked at eight at a time; writing, one pass over the lines run twice (to count
+// the text's size, then to write it); reading, a window onto the text as it arrives, the fields
+// of a line, where a figure's cells go, and the scanner that reads one figure after another.
+// Last, the header's functions, which hand on to these.
 #include "figure_text.h"
 
 #include <algorithm>
@@ -77,73 +82,14 @@ constexpr std::size_t Capacity(LineKind kind) {
     return 0;
 }
 
-// ---- writing
-
-// A value text a spreadsheet would split or unquote unless it stands in quotes. An empty one
-// is quoted too, so that reading it back does not take it for a trailing empty cell, and one
-// holding a NUL, which outside quotes marks a text that is not a figure text.
-bool NeedsQuotes(std::string_view value) {
-    return value.empty() || value.find_first_of("\t\n\r\"\0"sv) != std::string_view::npos;
-}
-
-std::size_t WrittenSize(std::string_view value, bool quoted) {
-    if (!quoted) return value.size();
-    return value.size() + 2 + static_cast<std::size_t>(std::count(value.begin(), value.end(), '"'));
-}
-
-void AppendValue(std::string_view value, bool quoted, std::string& text) {
-    if (!quoted) {
-        text.append(value);
-        return;
-    }
-    text.push_back('"');
-    for (std::size_t start = 0;;) {
-        const std::size_t quote = value.find('"', start);
-        if (quote == std::string_view::npos) {
-            text.append(value.substr(start));
-            break;
-        }
-        text.append(value.substr(start, quote + 1 - start)).push_back('"');
-        start = quote + 1;
-    }
-    text.push_back('"');
-}
-
-// The ability the cost engine sees in a code text: its position in the row's list, or 0.
-std::size_t AbilityPosition(StatRow row, std::string_view codeText) {
-    const std::optional<double> code = ReadNumber(codeText);
-    const std::size_t count = SpecialAbilities(row).size();
-    for (std::size_t position = 1; position < count; ++position) {
-        if (code && *code == static_cast<double>(position)) return position;
-    }
-    return 0;
-}
-
+// The Click line's numbers, as written and as expected when read.
 std::string_view ClickNumber(int click) {
     static constexpr std::array<std::string_view, kClickCount> kNumbers = {
         "1"sv, "2"sv, "3"sv, "4"sv, "5"sv, "6"sv, "7"sv, "8"sv, "9"sv, "10"sv, "11"sv, "12"sv};
     return kNumbers[static_cast<std::size_t>(click - 1)];
 }
 
-// ---- reading
-
-// A name or entry of a list is short: a longer field is no entry and is not unquoted whole.
-constexpr std::size_t kLongestEntry = 64;
-// The first bytes kept of a field that runs past the window, enough to match it against the
-// names and entries and to show it in a message.
-constexpr std::size_t kHeadBytes = 80;
-static_assert(kLongestEntry <= kHeadBytes);
-// A message shows this much of a field's text.
-constexpr std::size_t kShownBytes = 40;
-static_assert(kShownBytes * 2 <= kHeadBytes);
-
-constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
-constexpr std::uint64_t kNoOffset = std::numeric_limits<std::uint64_t>::max();
-
-// The offset `limit` bytes past `offset`, or the largest offset where that is past it.
-constexpr std::uint64_t Beyond(std::uint64_t offset, std::size_t limit) {
-    return limit > kNoOffset - offset ? kNoOffset : offset + limit;
-}
+// ---- bytes, eight at a time where texts are long
 
 const unsigned char* Bytes(const char* text) {
     return reinterpret_cast<const unsigned char*>(text);
@@ -181,6 +127,162 @@ int LineFeedsIn(std::uint64_t word) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
     const std::uint64_t x = word ^ (kOnes * '\n');
     return std::popcount(~(((x & kLow7) + kLow7) | x | kLow7));
+}
+
+// ---- writing
+
+// Bytes a value text cannot hold outside quotes: a tab, a line break, a carriage return, a
+// double quote (which would be taken for an opening one) and a NUL (which outside quotes marks
+// a text that is not a figure text).
+constexpr std::array<bool, 256> kQuotedBytes = [] {
+    std::array<bool, 256> quoted{};
+    for (const unsigned char byte : {'\t', '\n', '\r', '"', '\0'})
+        quoted[byte] = true;
+    return quoted;
+}();
+
+// A value text a spreadsheet would split or unquote unless it stands in quotes. An empty one
+// is quoted too, so that reading it back does not take it for a trailing empty cell. Looks
+// eight bytes at a time (a pasted cell may hold 100 MB): at words with a byte below 0x0E or a
+// quote, byte by byte.
+bool NeedsQuotes(std::string_view value) {
+    if (value.empty()) return true;
+    const unsigned char* bytes = Bytes(value.data());
+    const unsigned char* end = bytes + value.size();
+    const auto any = [](const unsigned char* from, const unsigned char* to) {
+        return std::any_of(from, to, [](unsigned char byte) { return kQuotedBytes[byte]; });
+    };
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    for (; end - bytes >= 8; bytes += 8) {
+        const std::uint64_t word = Word(bytes);
+        const std::uint64_t low = ~((word & kLow7) + kOnes * (0x80 - 0x0E)) & ~word & kHighBits;
+        if ((low | HasZeroByte(word ^ (kOnes * '"'))) != 0 && any(bytes, bytes + 8)) return true;
+    }
+    return any(bytes, end);
+}
+
+std::size_t WrittenSize(std::string_view value, bool quoted) {
+    if (!quoted) return value.size();
+    return value.size() + 2 + static_cast<std::size_t>(std::count(value.begin(), value.end(), '"'));
+}
+
+void AppendValue(std::string_view value, bool quoted, std::string& text) {
+    if (!quoted) {
+        text.append(value);
+        return;
+    }
+    text.push_back('"');
+    for (std::size_t start = 0;;) {
+        const std::size_t quote = value.find('"', start);
+        if (quote == std::string_view::npos) {
+            text.append(value.substr(start));
+            break;
+        }
+        text.append(value.substr(start, quote + 1 - start)).push_back('"');
+        start = quote + 1;
+    }
+    text.push_back('"');
+}
+
+// The ability the cost engine sees in a code text: its position in the row's list, or 0.
+std::size_t AbilityPosition(StatRow row, std::string_view codeText) {
+    const std::optional<double> code = ReadNumber(codeText);
+    const std::size_t count = SpecialAbilities(row).size();
+    for (std::size_t position = 1; position < count; ++position) {
+        if (code && *code == static_cast<double>(position)) return position;
+    }
+    return 0;
+}
+
+// What writing a figure decides once, for both of its passes: the cost's text, which value
+// texts stand in quotes (found by looking through each, however long) and the ability each
+// code text names.
+struct WritePlan {
+    explicit WritePlan(const FigureRecord& figure) : cost(FigureCostText(figure, ".")) {
+        for (StatRow row : kStatRows) {
+            const auto index = static_cast<std::size_t>(row);
+            for (int click = 1; click <= kClickCount; ++click) {
+                const DialCell& cell = figure.Cell(row, click);
+                quoted[index][click - 1] = NeedsQuotes(cell.valueText);
+                abilities[index][click - 1] = AbilityPosition(row, cell.codeText);
+            }
+        }
+    }
+
+    std::string cost;
+    std::array<std::array<bool, kClickCount>, kStatRowCount> quoted{};
+    std::array<std::array<std::size_t, kClickCount>, kStatRowCount> abilities{};
+};
+
+// Every piece of the figure's text in order, handed to `out`: once to count the text's size,
+// so that it grows once, then to write it. `out` takes Piece(text) and Value(text, quoted).
+template <typename Out>
+void WriteLines(const FigureRecord& figure, const WritePlan& plan, Out& out) {
+    for (const LineName& line : kLines) {
+        out.Piece(line.name);
+        const auto index = static_cast<std::size_t>(line.index);
+        const auto row = static_cast<StatRow>(line.index);
+        switch (line.kind) {
+            case LineKind::Header:
+                break;
+            case LineKind::Option:
+                out.Piece("\t");
+                out.Piece(
+                    OptionEntryText(static_cast<FigureOption>(line.index), figure.options[index]));
+                break;
+            case LineKind::Cost:
+                out.Piece("\t");
+                out.Piece(plan.cost);
+                break;
+            case LineKind::Click:
+            case LineKind::Values:
+            case LineKind::Abilities:
+                for (int click = 1; click <= kClickCount; ++click) {
+                    out.Piece("\t");
+                    if (line.kind == LineKind::Click) {
+                        out.Piece(ClickNumber(click));
+                    } else if (line.kind == LineKind::Values) {
+                        out.Value(figure.Cell(row, click).valueText, plan.quoted[index][click - 1]);
+                    } else {
+                        out.Piece(SpecialAbilities(row)[plan.abilities[index][click - 1]]);
+                    }
+                }
+                break;
+        }
+        out.Piece("\n");
+    }
+}
+
+// The two passes' ends: the size of the text, and the text.
+struct TextSize {
+    void Piece(std::string_view piece) { size += piece.size(); }
+    void Value(std::string_view value, bool quoted) { size += WrittenSize(value, quoted); }
+    std::size_t size = 0;
+};
+struct TextAppender {
+    void Piece(std::string_view piece) { text.append(piece); }
+    void Value(std::string_view value, bool quoted) { AppendValue(value, quoted, text); }
+    std::string& text;
+};
+
+// ---- reading
+
+// A name or entry of a list is short: a longer field is no entry and is not unquoted whole.
+constexpr std::size_t kLongestEntry = 64;
+// The first bytes kept of a field that runs past the window, enough to match it against the
+// names and entries and to show it in a message.
+constexpr std::size_t kHeadBytes = 80;
+static_assert(kLongestEntry <= kHeadBytes);
+// A message shows this much of a field's text.
+constexpr std::size_t kShownBytes = 40;
+static_assert(kShownBytes * 2 <= kHeadBytes);
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+constexpr std::uint64_t kNoOffset = std::numeric_limits<std::uint64_t>::max();
+
+// The offset `limit` bytes past `offset`, or the largest offset where that is past it.
+constexpr std::uint64_t Beyond(std::uint64_t offset, std::size_t limit) {
+    return limit > kNoOffset - offset ? kNoOffset : offset + limit;
 }
 
 // Where a field without quotes may end or has a byte to look at closer: a tab, a line feed, a
@@ -800,7 +902,7 @@ class LineTaker {
     bool TakeClick(int click, const TextField* field, std::string& what) {
         if (field != nullptr) {
             const std::optional<std::string_view> text = ShortText(*field);
-            if (text && *text == ClickNumber(click)) return true;
+            if (text && SameText(*text, ClickNumber(click))) return true;
         }
         what = (field == nullptr ? std::string("an empty field") : field->Shown()) +
                "; expected the click number " + std::string(ClickNumber(click)) +
@@ -1061,7 +1163,7 @@ class FigureScanner {
         constexpr std::size_t kWord = 8;
         const std::size_t available = window_.Available();
         if (available < 2 * kWord || LimitOffset() <= window_.EndOffset() ||
-            (collect != nullptr && limits_.longestField < available)) {
+            (collect != nullptr && limits_.longestField < 2 * kWord)) {
             return false;
         }
         const unsigned char* begin = window_.Begin();
@@ -1712,87 +1814,15 @@ class FigureScanner {
 
 }  // namespace
 
-// ---- writing
+// ---- the header's functions
 
 void AppendFigureText(const FigureRecord& figure, std::string& text) {
-    const std::string cost = FigureCostText(figure, ".");
-    std::array<std::array<bool, kClickCount>, kStatRowCount> quoted{};
-    std::array<std::array<std::size_t, kClickCount>, kStatRowCount> abilities{};
-
-    std::size_t size = 0;
-    for (const LineName& line : kLines) {
-        size += line.name.size() + 1;  // the name and the line feed
-        switch (line.kind) {
-            case LineKind::Header:
-                break;
-            case LineKind::Option:
-                size += 1 + OptionEntryText(static_cast<FigureOption>(line.index),
-                                            figure.options[static_cast<std::size_t>(line.index)])
-                                .size();
-                break;
-            case LineKind::Click:
-                for (int click = 1; click <= kClickCount; ++click)
-                    size += 1 + ClickNumber(click).size();
-                break;
-            case LineKind::Values:
-                for (int click = 1; click <= kClickCount; ++click) {
-                    const std::string& value =
-                        figure.Cell(static_cast<StatRow>(line.index), click).valueText;
-                    bool& isQuoted = quoted[line.index][click - 1];
-                    isQuoted = NeedsQuotes(value);
-                    size += 1 + WrittenSize(value, isQuoted);
-                }
-                break;
-            case LineKind::Abilities: {
-                const auto row = static_cast<StatRow>(line.index);
-                for (int click = 1; click <= kClickCount; ++click) {
-                    std::size_t& position = abilities[line.index][click - 1];
-                    position = AbilityPosition(row, figure.Cell(row, click).codeText);
-                    size += 1 + SpecialAbilities(row)[position].size();
-                }
-                break;
-            }
-            case LineKind::Cost:
-                size += 1 + cost.size();
-                break;
-        }
-    }
-
-    text.reserve(text.size() + size);
-    for (const LineName& line : kLines) {
-        text.append(line.name);
-        switch (line.kind) {
-            case LineKind::Header:
-                break;
-            case LineKind::Option:
-                text.append("\t").append(
-                    OptionEntryText(static_cast<FigureOption>(line.index),
-                                    figure.options[static_cast<std::size_t>(line.index)]));
-                break;
-            case LineKind::Click:
-                for (int click = 1; click <= kClickCount; ++click)
-                    text.append("\t").append(ClickNumber(click));
-                break;
-            case LineKind::Values:
-                for (int click = 1; click <= kClickCount; ++click) {
-                    text.push_back('\t');
-                    AppendValue(figure.Cell(static_cast<StatRow>(line.index), click).valueText,
-                                quoted[line.index][click - 1], text);
-                }
-                break;
-            case LineKind::Abilities: {
-                const auto row = static_cast<StatRow>(line.index);
-                for (int click = 1; click <= kClickCount; ++click)
-                    text.append("\t").append(
-                        SpecialAbilities(row)[abilities[line.index][click - 1]]);
-                break;
-            }
-            case LineKind::Cost:
-                text.append("\t").append(cost);
-                break;
-        }
-        text.push_back('\n');
-    }
+    const WritePlan plan(figure);
+    TextSize size;
+    WriteLines(figure, plan, size);
+    text.reserve(text.size() + size.size);
+    TextAppender append{text};
+    WriteLines(figure, plan, append);
 }
 
 std::string WriteFigureText(const FigureRecord& figure) {
@@ -1800,8 +1830,6 @@ std::string WriteFigureText(const FigureRecord& figure) {
     AppendFigureText(figure, text);
     return text;
 }
-
-// ---- errors
 
 std::string FigureTextError::Reason() const {
     if (field == 0) return what;
@@ -1811,8 +1839,6 @@ std::string FigureTextError::Reason() const {
 std::string FigureTextError::Message() const {
     return "line " + std::to_string(line) + (field == 0 ? ": " : ", ") + Reason();
 }
-
-// ---- reading
 
 class FigureTextReader::State : public FigureScanner {
   public:

@@ -16,10 +16,10 @@
 //   Attack ability, Defense ability, Damage ability: the same
 //   Figure Cost<TAB>68.92
 //
-// A value text holding a tab, a line break, a carriage return or a double quote is written in
-// double quotes with each quote inside doubled, as spreadsheets write such a field; an empty
-// value text is written as "" so that it stays a value and is not taken for a spreadsheet's
-// trailing empty cell.
+// A value text holding a tab, a line break, a carriage return, a double quote or a NUL is
+// written in double quotes with each quote inside doubled, as spreadsheets write such a field;
+// an empty value text is written as "" so that it stays a value and is not taken for a
+// spreadsheet's trailing empty cell.
 #pragma once
 
 #include <array>
