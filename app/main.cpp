@@ -16,6 +16,7 @@
 
 #include "about_links.h"
 #include "calculator_window.h"
+#include "message_text.h"
 #include "pricing_command.h"
 #include "program_version.h"
 #include "window_layout.h"
@@ -88,7 +89,8 @@ bool Contains(const std::string_view (&names)[N], std::string_view name) {
 enum class Request { Run, Help, Version, Price };
 
 [[noreturn]] void RejectArgument(const char* what, const char* argument) {
-    std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram, what, argument, kProgram);
+    std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram, what,
+                 figcalc::ShownBytes(argument).c_str(), kProgram);
     std::exit(2);
 }
 
@@ -332,9 +334,10 @@ int main(int argc, char* argv[]) {
         return EXIT_FAILURE;
     }
     if (const std::string_view factor = UnusableScaleFactor(); !factor.empty()) {
-        Write(stderr, {kProgram, ": cannot open a window: QT_SCALE_FACTOR '", factor,
-                       "' is not a scale from ", NumberText(kSmallestScaleFactor), " to ",
-                       NumberText(kLargestScaleFactor), "\n"});
+        Write(stderr,
+              {kProgram, ": cannot open a window: QT_SCALE_FACTOR '", figcalc::ShownBytes(factor),
+               "' is not a scale from ", NumberText(kSmallestScaleFactor), " to ",
+               NumberText(kLargestScaleFactor), "\n"});
         return EXIT_FAILURE;
     }
     StartupMessages startup;

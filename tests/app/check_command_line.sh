@@ -84,6 +84,10 @@ expect "options before --" 0 5 0 '^tlr-figcalc ' -- "${bare[@]}" "$program" --ve
 expect "-- alone starts the program" 1 0 1 'no graphical display found' -- \
     "${bare[@]}" "$program" --
 expect "an unknown option" 2 0 1 "unknown option '--bogus'" -- "${bare[@]}" "$program" --bogus
+expect "an option with control bytes, shown as escapes" 2 0 1 "unknown option '--bad\\\\x1B\\[2J'" -- \
+    "${bare[@]}" "$program" $'--bad\e[2J'
+expect "a scale factor with control bytes, shown as escapes" 1 0 1 "QT_SCALE_FACTOR '2\\\\x07'" -- \
+    "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$'2\a' "$program"
 expect "a second figure file" 2 0 1 "unexpected argument 'second.tlrfig'" -- \
     "${bare[@]}" "$program" -style fusion first.tlrfig second.tlrfig
 expect "Qt's options are Qt's" 0 5 0 '^tlr-figcalc ' -- \
