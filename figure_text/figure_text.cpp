@@ -706,29 +706,48 @@ class FieldPieces {
 //     enough memory to hold it;
 //   SetCode(row, click, position);
 //   Finish(): everything not written gets its start value.
-class SinkBase {
-  protected:
-    static void Written(StatRow row, int click, std::array<int, kStatRowCount>& cells) {
-        cells[static_cast<std::size_t>(row)] = click;
+//
+// What a sink has written, so that it can give the rest their start values.
+class WrittenParts {
+  public:
+    void Option(FigureOption option) { options_[static_cast<std::size_t>(option)] = true; }
+    void Value(StatRow row, int click) { values_[static_cast<std::size_t>(row)] = click; }
+    void Code(StatRow row, int click) { codes_[static_cast<std::size_t>(row)] = click; }
+
+    // Calls `option(option)`, `value(row, click)` and `code(row, click)` for each part of the
+    // figure not written.
+    template <typename Option, typename Value, typename Code>
+    void ForTheRest(Option&& option, Value&& value, Code&& code) const {
+        for (std::size_t index = 0; index < options_.size(); ++index) {
+            if (!options_[index]) option(static_cast<FigureOption>(index));
+        }
+        for (StatRow row : kStatRows) {
+            const auto index = static_cast<std::size_t>(row);
+            for (int click = values_[index] + 1; click <= kClickCount; ++click)
+                value(row, click);
+            for (int click = codes_[index] + 1; click <= kClickCount; ++click)
+                code(row, click);
+        }
     }
 
-    std::array<bool, kFigureOptionCount> optionSet_{};
-    std::array<int, kStatRowCount> valuesSet_{};  // cells 1 to this of each row are written
-    std::array<int, kStatRowCount> codesSet_{};
+  private:
+    std::array<bool, kFigureOptionCount> options_{};
+    std::array<int, kStatRowCount> values_{};  // cells 1 to this of each row are written
+    std::array<int, kStatRowCount> codes_{};
 };
 
 // A figure as the window holds it, its cells' texts as the text gives them.
-class RecordSink : SinkBase {
+class RecordSink {
   public:
     explicit RecordSink(FigureRecord& figure) : figure_(figure) {}
 
     void SetOption(FigureOption option, int position) {
         figure_.Option(option) = position;
-        optionSet_[static_cast<std::size_t>(option)] = true;
+        written_.Option(option);
     }
     bool SetValue(StatRow row, int click, const TextField* field, std::string& collected,
                   std::string& what) {
-        Written(row, click, valuesSet_);
+        written_.Value(row, click);
         std::string& value = figure_.Cell(row, click).valueText;
         if (field == nullptr) {
             SetText(value, {});
@@ -755,20 +774,14 @@ class RecordSink : SinkBase {
         return true;
     }
     void SetCode(StatRow row, int click, std::size_t position) {
-        Written(row, click, codesSet_);
+        written_.Code(row, click);
         SetText(figure_.Cell(row, click).codeText, kCodeTexts[position]);
     }
     void Finish() {
-        for (std::size_t option = 0; option < optionSet_.size(); ++option) {
-            if (!optionSet_[option]) figure_.options[option] = 0;
-        }
-        for (StatRow row : kStatRows) {
-            const auto index = static_cast<std::size_t>(row);
-            for (int click = valuesSet_[index] + 1; click <= kClickCount; ++click)
-                SetStart(figure_.Cell(row, click).valueText);
-            for (int click = codesSet_[index] + 1; click <= kClickCount; ++click)
-                SetStart(figure_.Cell(row, click).codeText);
-        }
+        written_.ForTheRest(
+            [&](FigureOption option) { figure_.Option(option) = 0; },
+            [&](StatRow row, int click) { SetStart(figure_.Cell(row, click).valueText); },
+            [&](StatRow row, int click) { SetStart(figure_.Cell(row, click).codeText); });
     }
 
   private:
@@ -777,20 +790,21 @@ class RecordSink : SinkBase {
     }
 
     FigureRecord& figure_;
+    WrittenParts written_;
 };
 
 // A figure as the cost engine prices it: each value text read as a number where it stands.
-class NumbersSink : SinkBase {
+class NumbersSink {
   public:
     NumbersSink(FigureNumbers& figure, std::string& scratch) : figure_(figure), scratch_(scratch) {}
 
     void SetOption(FigureOption option, int position) {
         figure_.options[static_cast<std::size_t>(option)] = position;
-        optionSet_[static_cast<std::size_t>(option)] = true;
+        written_.Option(option);
     }
     bool SetValue(StatRow row, int click, const TextField* field, std::string& collected,
                   std::string& what) {
-        Written(row, click, valuesSet_);
+        written_.Value(row, click);
         CellNumbers& cell = Cell(row, click);
         std::string_view text;
         if (field != nullptr && field->collected) {
@@ -806,22 +820,17 @@ class NumbersSink : SinkBase {
         return true;
     }
     void SetCode(StatRow row, int click, std::size_t position) {
-        Written(row, click, codesSet_);
+        written_.Code(row, click);
         Cell(row, click).code = static_cast<double>(position);
     }
     void Finish() {
-        for (std::size_t option = 0; option < optionSet_.size(); ++option) {
-            if (!optionSet_[option]) figure_.options[option] = 0;
-        }
-        for (StatRow row : kStatRows) {
-            const auto index = static_cast<std::size_t>(row);
-            for (int click = valuesSet_[index] + 1; click <= kClickCount; ++click) {
+        written_.ForTheRest(
+            [&](FigureOption option) { figure_.options[static_cast<std::size_t>(option)] = 0; },
+            [&](StatRow row, int click) {
                 Cell(row, click).value = 0;
                 Cell(row, click).readable = true;
-            }
-            for (int click = codesSet_[index] + 1; click <= kClickCount; ++click)
-                Cell(row, click).code = 0;
-        }
+            },
+            [&](StatRow row, int click) { Cell(row, click).code = 0; });
     }
 
   private:
@@ -840,6 +849,7 @@ class NumbersSink : SinkBase {
 
     FigureNumbers& figure_;
     std::string& scratch_;
+    WrittenParts written_;
 };
 
 // What a line does with each of its fields after the name, into the figure being read.
