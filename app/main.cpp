@@ -13,6 +13,7 @@
 #include "about_links.h"
 #include "calculator_window.h"
 #include "file_name.h"
+#include "message_text.h"
 #include "pricing_command.h"
 #include "program_version.h"
 #include "scale_setting.h"
@@ -36,9 +37,10 @@ constexpr std::string_view kUsage =
     "  --             end the options: every argument after it is a FILE\n"
     "\n"
     "With --cost or --breakdown and no FILE, or where FILE is -, the figure texts are read\n"
-    "from standard input; with several files each line starts with the file's name and a\n"
-    "tab. A figure that cannot be read is reported as FILE:LINE: reason and the others are\n"
-    "still priced.\n"
+    "from standard input; each figure is priced as soon as it is read. Unless one plain\n"
+    "file holds one figure, each line starts with the file's name and the line the\n"
+    "figure starts on, tab-separated. A figure that cannot be read leaves the line\n"
+    "'cannot be read', is reported as FILE:LINE: reason, and the others are still priced.\n"
     "\n"
     "The toolkit's own options (-platform, -display, -style and the like) work as Qt\n"
     "defines them, except that the window is never mirrored (-reverse).\n"
@@ -84,7 +86,8 @@ bool Contains(const std::string_view (&names)[N], std::string_view name) {
 enum class Request { Run, Help, Version, Price };
 
 [[noreturn]] void RejectArgument(const char* what, const char* argument) {
-    std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram, what, argument, kProgram);
+    std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", kProgram, what,
+                 figcalc::ShownBytes(argument).c_str(), kProgram);
     std::exit(2);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "message_text.h"
 #include "window_layout.h"
 
 namespace figcalc {
@@ -58,7 +59,7 @@ std::string UnusableScale(const char* globalFactor, const char* screenFactors) {
     if (globalFactor != nullptr && !Trimmed(globalFactor).empty()) {
         global = Factor(globalFactor);
         if (!IsUsable(global)) {
-            return std::string("QT_SCALE_FACTOR '") + globalFactor + "' " + NotAScale();
+            return "QT_SCALE_FACTOR '" + ShownBytes(globalFactor) + "' " + NotAScale();
         }
     }
     if (screenFactors == nullptr) return {};
@@ -73,14 +74,14 @@ std::string UnusableScale(const char* globalFactor, const char* screenFactors) {
         const std::optional<double> factor =
             Factor(equals == std::string_view::npos ? entry : entry.substr(equals + 1));
         if (!IsUsable(factor)) {
-            return std::string("QT_SCREEN_SCALE_FACTORS '") + screenFactors + "' holds '" +
-                   std::string(entry) + "', which " + NotAScale();
+            return "QT_SCREEN_SCALE_FACTORS '" + ShownBytes(screenFactors) + "' holds '" +
+                   ShownBytes(entry) + "', which " + NotAScale();
         }
         const double scale = global.value_or(1) * *factor;
         if (!IsUsable(scale)) {
-            return std::string("QT_SCALE_FACTOR '") + globalFactor +
-                   "' and QT_SCREEN_SCALE_FACTORS '" + screenFactors + "' scale the window by " +
-                   NumberText(scale) + ", which " + NotAScale();
+            return "QT_SCALE_FACTOR '" + ShownBytes(globalFactor) +
+                   "' and QT_SCREEN_SCALE_FACTORS '" + ShownBytes(screenFactors) +
+                   "' scale the window by " + NumberText(scale) + ", which " + NotAScale();
         }
     }
     return {};

@@ -16,18 +16,22 @@
 //   Attack ability, Defense ability, Damage ability: the same
 //   Figure Cost<TAB>68.92
 //
-// A value text holding a tab, a line break, a carriage return or a double quote is written in
-// double quotes with each quote inside doubled, as spreadsheets write such a field; an empty
-// value text is written as "" so that it stays a value and is not taken for a spreadsheet's
-// trailing empty cell.
+// A value text holding a tab, a line break, a carriage return, a double quote or a NUL is
+// written in double quotes with each quote inside doubled, as spreadsheets write such a field;
+// an empty value text is written as "" so that it stays a value and is not taken for a
+// spreadsheet's trailing empty cell.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "figure_reading.h"
 #include "figure_record.h"
 
 namespace figcalc {
@@ -53,57 +57,99 @@ struct FigureTextError {
     bool operator==(const FigureTextError&) const = default;
 };
 
-// One figure of a text, or why it could not be read, and the line it starts on.
-struct FigureTextEntry {
-    std::size_t firstLine = 0;
-    std::variant<FigureRecord, FigureTextError> result;
+// A figure read only to be priced, as the cost engine prices it: the numbers its cells' texts
+// read as, and its option positions. Reading into it keeps no cell's text, which is what a
+// run over many figures spends most of its time on otherwise.
+struct FigureNumbers {
+    DialNumbers dial{};
+    std::array<int, kFigureOptionCount> options{};
+};
 
-    const FigureRecord* Figure() const { return std::get_if<FigureRecord>(&result); }
+// One figure of a text, or why it could not be read, and the line it starts on.
+template <typename FigureType>
+struct FigureTextEntryOf {
+    std::size_t firstLine = 0;
+    std::variant<FigureType, FigureTextError> result;
+
+    const FigureType* Figure() const { return std::get_if<FigureType>(&result); }
     const FigureTextError* Error() const { return std::get_if<FigureTextError>(&result); }
 };
+using FigureTextEntry = FigureTextEntryOf<FigureRecord>;
+using FigureNumbersEntry = FigureTextEntryOf<FigureNumbers>;
 
-// What the reader accepts beyond the format itself.
-struct FigureTextLimits {
-    // The longest field, in bytes, the reader builds a value text of: ten times the hundred
-    // megabytes a cell is known to hold, and far below what would exhaust a desktop's memory.
-    std::size_t longestField = std::size_t{1} << 30;
+// Where a reader's text comes from when it is not in memory whole: a file or a pipe, read a
+// piece at a time as the reader moves on, so that a text of any length is read in the memory
+// of one figure.
+class FigureTextSource {
+  public:
+    virtual ~FigureTextSource() = default;
+    // Reads the next bytes of the text into `into` (never empty): what is at hand, at least one
+    // byte unless the text has ended. 0 at the end of the text, or when it cannot be read on,
+    // with `failure` then saying why.
+    virtual std::size_t Read(std::span<char> into, std::string& failure) = 0;
 };
 
-// Reads the figures of a text one after another. The reader looks at the text in place (it
-// must outlive the reader): the only copy of a value text it makes is the one in the figure.
+inline constexpr std::size_t kGibibyte = std::size_t{1} << 30;
+
+// What the reader accepts beyond the format itself. A figure text written by the program is
+// far within each: its longest field is a cell's text, which the window caps at 1 GiB.
+struct FigureTextLimits {
+    // The longest value text, in bytes, the reader builds: ten times the hundred megabytes a
+    // cell is known to hold, and far below what would exhaust a desktop's memory.
+    std::size_t longestField = kGibibyte;
+    // The longest line, and the longest figure (its lines, and for one that cannot be read the
+    // lines passed over up to the next figure), as the window caps a figure file.
+    std::size_t longestLine = kGibibyte;
+    std::size_t longestFigure = kGibibyte;
+};
+
+// Reads the figures of a text one after another, from memory or from a source as it arrives.
 //
 // Forgiving where people edit by hand: the "Talonreach figure", "Click" and "Figure Cost" lines
 // may be left out (the cost is never read back, it is computed); lines may come in any order;
 // a missing option or row keeps its start value; trailing empty fields and empty lines are
 // passed over; a carriage return before a line feed is dropped; an ability may be given by its
 // code. Strict where a guess would change the price: anything else is an error naming its line
-// and field. A figure that cannot be read is reported and reading goes on with the next figure,
-// which starts at the next "Talonreach figure" line.
+// and field, reported as soon as that line is read. A figure that cannot be read is reported
+// and reading goes on with the next figure, which starts at the next "Talonreach figure" line.
+//
+// A figure ends where the next one starts, where the text ends, or as soon as it holds every
+// line a figure can hold (all the program writes), so that a figure arriving through a pipe is
+// read without waiting for the next. What follows such a whole figure must start the next one.
+//
+// A text that turns out not to be a figure text (a byte that is not UTF-8, or a NUL outside
+// quotes: a binary file, a device), a line or a figure beyond its limit, or a text that cannot
+// be read on, ends the reading there.
 class FigureTextReader {
   public:
+    // The text must outlive the reader: the only copy of a value text made is the figure's.
     explicit FigureTextReader(std::string_view text, FigureTextLimits limits = {});
+    // Reads the source a piece at a time; it must outlive the reader.
+    explicit FigureTextReader(FigureTextSource& source, FigureTextLimits limits = {});
+    ~FigureTextReader();
+    FigureTextReader(const FigureTextReader&) = delete;
+    FigureTextReader& operator=(const FigureTextReader&) = delete;
 
-    // The next figure of the text; nothing once the text holds no more.
+    // The next figure of the text, or why it cannot be read; nothing once the text holds no more.
     std::optional<FigureTextEntry> Next();
+    // The same into `entry`, whose figure's memory serves again: false once the text holds no
+    // more figures. Into a FigureNumbers entry, for pricing, no cell's text is kept.
+    bool Next(FigureTextEntry& entry);
+    bool Next(FigureNumbersEntry& entry);
+
+    // Whether anything but empty lines follows the figures read so far: reads on up to the
+    // start of the next figure (past the rest of one that could not be read), no further.
+    bool AnotherFigureFollows();
+
+    // Why the reading stopped between two figures before the end of the text (it could not be
+    // read on, or what was passed over after a figure that could not be read was not text or
+    // went on beyond a figure's limit); null when it did not. A stop within a figure is that
+    // figure's error.
+    const FigureTextError* RestNotRead() const;
 
   private:
-    struct Field;
-    enum class Scan;
-
-    // Reads the lines of one figure from `position_` on, into `figure`. False on an error, and
-    // also when nothing but empty lines was left (`error` is then untouched).
-    bool ReadFigure(FigureRecord& figure, FigureTextError& error, std::size_t& firstLine);
-    // Moves past the rest of a figure that could not be read, to the next "Talonreach figure"
-    // line or the end of the text.
-    void SkipToNextFigure(std::size_t faultLine);
-    // Reads the field at `position_` and moves past it and its tab.
-    Scan ReadField(Field& field, FigureTextError& error);
-    bool AtEnd() const { return position_ >= text_.size(); }
-
-    std::string_view text_;
-    FigureTextLimits limits_;
-    std::size_t position_ = 0;
-    std::size_t line_ = 1;  // of position_
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // The one figure a text holds. A text with no figure, or with a second one, is an error: a

@@ -19,7 +19,7 @@ echo "== tuning"
 "$bench/tuning_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo "== figure text"
 "$bench/figure_text_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-echo "== --cost on 10,000 figures"
+echo "== --cost on 10,000 and 1,000,000 figures, against awk splitting them into fields"
 bash bench/price_many_figures.sh "$out/app/tlr-figcalc" "$out/price-many-figures"
 # Instructions per iteration of the window's measured loops, counted by callgrind on the
 # offscreen platform (each counted benchmark dumps its loop's instructions under its own name),

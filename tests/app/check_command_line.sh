@@ -12,8 +12,9 @@ figures=$(mktemp -d)
 trap 'rm -rf "$out" "$err" "$figures"' EXIT
 
 # expect WHAT STATUS STDOUT-LINES STDERR-LINES PATTERN -- COMMAND...: runs the command and checks
-# its exit status, how many lines it wrote to each stream, and a pattern in what it wrote. A
-# program that opens a window after all instead of stopping is ended (status 124), not waited on.
+# its exit status, how many lines it wrote to each stream ("any" for any number), and a pattern
+# in what it wrote. A program that opens a window after all instead of stopping, or reads on
+# where it should stop, is ended (status 124), not waited on.
 expect() {
     local what=$1 want_status=$2 want_out=$3 want_err=$4 pattern=$5
     shift 6
@@ -22,7 +23,8 @@ expect() {
     local lines_out lines_err
     lines_out=$(wc -l <"$out") lines_err=$(wc -l <"$err")
     if [ "$got" -ne "$want_status" ] || { [ "$want_out" != any ] && [ "$lines_out" -ne "$want_out" ]; } ||
-        [ "$lines_err" -ne "$want_err" ] || ! grep -qE "$pattern" "$out" "$err"; then
+        { [ "$want_err" != any ] && [ "$lines_err" -ne "$want_err" ]; } ||
+        ! grep -qaE "$pattern" "$out" "$err"; then
         echo "FAIL $what: exit $got (want $want_status), $lines_out lines out, $lines_err lines err"
         sed 's/^/  out: /' "$out"
         sed 's/^/  err: /' "$err"
@@ -82,6 +84,10 @@ expect "options before --" 0 5 0 '^tlr-figcalc ' -- "${bare[@]}" "$program" --ve
 expect "-- alone starts the program" 1 0 1 'no graphical display found' -- \
     "${bare[@]}" "$program" --
 expect "an unknown option" 2 0 1 "unknown option '--bogus'" -- "${bare[@]}" "$program" --bogus
+expect "an option with control bytes, shown as escapes" 2 0 1 "unknown option '--bad\\\\x1B\\[2J'" -- \
+    "${bare[@]}" "$program" $'--bad\e[2J'
+expect "a scale factor with control bytes, shown as escapes" 1 0 1 "QT_SCALE_FACTOR '2\\\\x07'" -- \
+    "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$'2\a' "$program"
 expect "a second figure file" 2 0 1 "unexpected argument 'second.tlrfig'" -- \
     "${bare[@]}" "$program" -style fusion first.tlrfig second.tlrfig
 expect "Qt's options are Qt's" 0 5 0 '^tlr-figcalc ' -- \
@@ -118,22 +124,26 @@ expect "--cost in a comma locale" 0 1 0 '^56\.66$' -- \
     "${bare[@]}" LC_ALL=de_DE.UTF-8 "$program" --cost "$veilkin"
 expect "--cost from standard input" 0 1 0 '^56\.66$' -- \
     sh -c '"$0" --cost <"$1"' "$program" "$veilkin"
-expect "--cost from - among files" 0 2 0 "^\(standard input\)${tab}56\.66$" -- \
+expect "--cost from - among files" 0 2 0 "^\(standard input\)${tab}1${tab}56\.66$" -- \
     sh -c '"$0" --cost "$1" - <"$1"' "$program" "$veilkin"
-expect "--cost names the file when there are several" 0 2 0 "^$veilkin${tab}56\.66$" -- \
-    "${bare[@]}" "$program" --cost "$veilkin" "$veilkin"
+expect "--cost names the file and figure when there are several" 0 2 0 \
+    "^$veilkin${tab}1${tab}56\.66$" -- "${bare[@]}" "$program" --cost "$veilkin" "$veilkin"
 expect "--breakdown" 0 9 0 "^Charge \(Speed\), damage \+ 5${tab}15\.20$" -- \
     "${bare[@]}" "$program" --breakdown "$veilkin"
 expect "--breakdown ends with the cost" 0 9 0 "^Cost${tab}56\.66$" -- \
     "${bare[@]}" "$program" --breakdown "$veilkin"
-expect "a figure that cannot be read" 1 2 1 \
+expect "a figure that cannot be read" 1 3 1 \
     "^$figures/mixed.txt:3: field 2: \"Blue\" is not in the Faction list; expected one of: Amber" -- \
     "${bare[@]}" "$program" --cost "$figures/mixed.txt"
-expect "the others are still priced" 1 2 1 '^[0-9.]+$' -- \
+expect "it leaves a line in its place" 1 3 1 "^$figures/mixed.txt${tab}2${tab}cannot be read$" -- \
     "${bare[@]}" "$program" --cost "$figures/mixed.txt"
-expect "a file with no figure" 1 0 1 "^$figures/empty.txt:1: no figure here" -- \
+expect "the others are still priced" 1 3 1 "^$figures/mixed.txt${tab}4${tab}[0-9.]+$" -- \
+    "${bare[@]}" "$program" --cost "$figures/mixed.txt"
+expect "a file with no figure" 1 1 1 "^$figures/empty.txt:1: no figure here" -- \
     "${bare[@]}" "$program" --cost "$figures/empty.txt"
-expect "a file that is not there" 1 1 1 "^$figures/none.txt: cannot read it: No such file" -- \
+expect "a file that is not there" 1 2 1 "^$figures/none.txt: cannot read it: No such file" -- \
+    "${bare[@]}" "$program" --cost "$figures/none.txt" "$veilkin"
+expect "a file that is not there leaves a line" 1 2 1 "^$figures/none.txt${tab}${tab}cannot be read$" -- \
     "${bare[@]}" "$program" --cost "$figures/none.txt" "$veilkin"
 expect "--cost and --breakdown together" 2 0 1 'cannot be given together' -- \
     "${bare[@]}" "$program" --cost --breakdown "$veilkin"
@@ -142,6 +152,81 @@ expect "an unknown option with --cost" 2 0 1 "^tlr-figcalc: unknown option '--bo
 expect "--help wins over --cost" 0 any 0 '^  --cost ' -- "${bare[@]}" "$program" --cost --help
 expect "results that cannot be written" 1 0 1 'cannot write the results' -- \
     sh -c '"$0" --cost "$1" >/dev/full' "$program" "$veilkin"
+
+# Streams that never end, devices and files beyond the window's 1 GiB: each is read a piece at a
+# time under a memory limit far below what holding them would take, and ends by itself (or, for
+# an endless stream of figures, prices figure after figure while its results are taken).
+if ldd "$program" | grep -q libasan; then
+    # The address sanitizer reserves terabytes of address space: its own limit is on memory held.
+    limited=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=400")
+else
+    limited=(prlimit --as=$((256 << 20)) --)
+fi
+# A whole figure, as the program writes it: it is priced as soon as its last line is read.
+cat >"$figures/whole.txt" <<'FIGURE'
+Talonreach figure
+Faction	Veilkin
+Range	8"
+Cavalry	No
+Arrows	0
+Arc	90°
+Click	1	2	3	4	5	6	7	8	9	10	11	12
+Speed	8	8	7	7	6	6	5	0	0	0	0	0
+Attack	10	10	9	9	8	0	0	0	0	0	0	0
+Defense	17	17	16	16	15	0	0	0	0	0	0	0
+Damage	3	3	2	2	2	0	0	0	0	0	0	0
+Speed ability	Charge	Charge	Charge	None	None	None	None	None	None	None	None	None
+Attack ability	None	None	None	None	None	None	None	None	None	None	None	None
+Defense ability	None	None	None	None	None	None	None	None	None	None	None	None
+Damage ability	None	Battle Fury	None	None	None	None	None	None	None	None	None	None
+Figure Cost	56.66
+FIGURE
+ln -s /dev/zero "$figures/zero"
+truncate -s 2G "$figures/sparse"  # no disk used
+{ cat "$figures/whole.txt"; truncate -s 2G /dev/stdout; } >"$figures/whole-then-sparse"
+expect "lines that are no figure, endlessly" 1 1 2 \
+    "^\(standard input\):1: field 1: \"y\" is not a line of a figure text" -- \
+    sh -c 'yes | "$@"' sh "${limited[@]}" "$program" --cost
+expect "... end where a figure would pass 1 GiB" 1 1 2 \
+    "^\(standard input\):[0-9]+: a figure that cannot be read goes on for more than 1 GiB" -- \
+    sh -c 'yes | "$@"' sh "${limited[@]}" "$program" --cost
+# head takes its lines and leaves: the program ends by the broken pipe (141), having priced on.
+expect "figures, endlessly" 0 100000 0 "^\(standard input\)${tab}[0-9]+${tab}56\.66$" -- \
+    bash -c 'yes "$(cat "$1")" | "${@:2}" | head -n 100000; [ "${PIPESTATUS[1]}" -eq 141 ]' \
+    sh "$figures/whole.txt" "${limited[@]}" "$program" --cost
+expect "/dev/zero through a link" 1 1 1 \
+    "^$figures/zero:1: field 1: a NUL byte \(\\\\x00\), which no text holds" -- \
+    "${limited[@]}" "$program" --cost "$figures/zero"
+expect "/dev/urandom" 1 1 any "^/dev/urandom:1: (field 1: |a )" -- \
+    "${limited[@]}" "$program" --cost /dev/urandom
+expect "a binary file" 1 1 1 "^$program:1: field 1: a NUL byte" -- \
+    "${limited[@]}" "$program" --cost "$program"
+expect "a sparse file of 2 GiB" 1 1 1 "^$figures/sparse:1: field 1: a NUL byte" -- \
+    "${limited[@]}" "$program" --cost "$figures/sparse"
+expect "a figure, then 2 GiB of nothing" 1 2 1 "^$figures/whole-then-sparse${tab}1${tab}56\.66$" -- \
+    "${limited[@]}" "$program" --cost "$figures/whole-then-sparse"
+[ "$(sed -n 2p "$out")" = "$figures/whole-then-sparse${tab}17${tab}cannot be read" ] ||
+    fail "a figure, then 2 GiB of nothing" "the second line is '$(sed -n 2p "$out")'"
+
+# A pipe that delivers slowly: the result of a figure comes before the next figure is sent.
+slow_pipe() {
+    local first rest
+    coproc PRICE { "${limited[@]}" "$program" --cost 2>&1; }
+    cat "$figures/whole.txt" >&"${PRICE[1]}"
+    read -r -t 60 first <&"${PRICE[0]}" || first="(nothing within a minute)"
+    cat "$figures/whole.txt" >&"${PRICE[1]}"
+    exec {PRICE[1]}>&-
+    rest=$(cat <&"${PRICE[0]}")
+    wait "$PRICE_PID"
+    local status=$?
+    if [ "$first" = "(standard input)${tab}1${tab}56.66" ] &&
+        [ "$rest" = "(standard input)${tab}17${tab}56.66" ] && [ "$status" -eq 0 ]; then
+        echo "ok   a pipe that delivers slowly: $first"
+    else
+        fail "a pipe that delivers slowly" "first '$first', then '$rest', exit $status"
+    fi
+}
+slow_pipe
 
 # A scale factor the window cannot be drawn at stops the start in one line, before the toolkit
 # crashes (negative), runs without a window (zero, NaN, a billion) or makes one of gigabytes. Usable ones, read as the

@@ -10,13 +10,29 @@
 #include "figure_builder.h"
 #include "figure_text.h"
 #include "read_one.h"
+#include "text_sources.h"
 
 namespace figcalc {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::Described;
 using testing_support::FigureBuilder;
+using testing_support::ReadInPieces;
 using testing_support::ReadOne;
+using testing_support::ReadWhole;
+
+// Read from a file or a pipe a piece at a time, a text reads as it does whole: pieces of one
+// byte split every field, character and line end.
+void ExpectTheSameInPieces(const std::string& text, FigureTextLimits limits = {}) {
+    const auto whole = ReadWhole(text, limits);
+    for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+        const auto pieces = ReadInPieces(text, piece, limits);
+        EXPECT_EQ(pieces, whole) << "in pieces of " << piece << ":\n"
+                                 << Described(pieces) << "whole:\n"
+                                 << Described(whole);
+    }
+}
 
 struct ReadCase {
     const char* what;
@@ -34,6 +50,7 @@ TEST_P(ReadsFigureText, AsTheFigureItDescribes) {
     FigureBuilder expected;
     GetParam().expected(expected);
     EXPECT_EQ(ReadOne(GetParam().text), expected.Build());
+    ExpectTheSameInPieces(GetParam().text);
 }
 
 const std::string kFullStartFigure =
@@ -147,7 +164,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"the cost line is not read back", "Speed\t1\nFigure Cost\t999.99\tanything\n",
                  [](FigureBuilder& f) { f.Value(StatRow::Speed, 1, "1"); }},
         ReadCase{"an option line with no entry keeps the start entry", "Faction\nArc\t\t\n",
-                 kNothing}));
+                 kNothing},
+        ReadCase{"a NUL in a quoted value",
+                 std::string("Speed\t\"1\0"
+                             "2\"\n",
+                             11),
+                 [](FigureBuilder& f) {
+                     f.Value(StatRow::Speed, 1,
+                             std::string("1\0"
+                                         "2",
+                                         3));
+                 }},
+        ReadCase{
+            "a quoted value as long as a value may be, and ending a line of its own",
+            "Speed\t\"" + std::string(200, '7') + "\"\r\nAttack\t2",
+            [](FigureBuilder& f) {
+                f.Value(StatRow::Speed, 1, std::string(200, '7')).Value(StatRow::Attack, 1, "2");
+            }},
+        ReadCase{"characters of two, three and four bytes in values",
+                 "Speed\t\u00E9\t\u20AC\t\U0001F600\t\"\u20AC\"\n", [](FigureBuilder& f) {
+                     f.Value(StatRow::Speed, 1, "\u00E9")
+                         .Value(StatRow::Speed, 2, "\u20AC")
+                         .Value(StatRow::Speed, 3, "\U0001F600")
+                         .Value(StatRow::Speed, 4, "\u20AC");
+                 }}));
 
 struct ErrorCase {
     const char* what;
@@ -167,6 +207,7 @@ TEST_P(RefusesFigureText, NamingTheLineFieldAndWhatWasExpected) {
     const auto* error = std::get_if<FigureTextError>(&result);
     ASSERT_NE(error, nullptr) << "the text was read";
     EXPECT_EQ(error->Message(), GetParam().message);
+    ExpectTheSameInPieces(GetParam().text, GetParam().limits);
 }
 
 const std::string kLineNames =
@@ -247,17 +288,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: a second \"Speed\" line in this figure; expected each line once (the "
                   "first is on line 1)"},
         ErrorCase{"a byte that is not UTF-8", "Speed\t1\nAttack\t\xFF\n",
-                  "line 2, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 2, field 2: a byte that is not UTF-8 (\\xFF); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"an overlong encoding", "Speed\t\xC0\xAF\n",
-                  "line 1, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 2: a byte that is not UTF-8 (\\xC0); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"an encoded surrogate", "Speed\t\xED\xA0\x80\n",
-                  "line 1, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 2: bytes that are not UTF-8 (\\xED\\xA0); expected UTF-8 text "
+                  "(the rest is not read)"},
         ErrorCase{"a character cut short at the end", "Speed\t\xE2\x82",
-                  "line 1, field 2: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 2: a character cut short by the end of the text (\\xE2\\x82); "
+                  "expected UTF-8 text"},
         ErrorCase{"not UTF-8 in a quoted value's third line", "Speed\t1\t\"a\nb\nc\xFE\"\n",
-                  "line 3, field 3: the text is not UTF-8; expected UTF-8 text"},
+                  "line 3, field 3: a byte that is not UTF-8 (\\xFE); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"not UTF-8 in a line's name", "Sp\xE9\x65\x64\t1\n",
-                  "line 1, field 1: the text is not UTF-8; expected UTF-8 text"},
+                  "line 1, field 1: a byte that is not UTF-8 (\\xE9); expected UTF-8 text (the "
+                  "rest is not read)"},
         ErrorCase{"a quote never closed", "Speed\t1\n\nAttack\t\"2\t3\n",
                   "line 3, field 2: the quote that opens the field is never closed; expected a "
                   "\" after the field's text"},
@@ -265,9 +312,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1, field 2: text after the closing quote; expected a tab or the end of "
                   "the line"},
         ErrorCase{"a value longer than can be held", "Speed\t1\t123456789\n",
-                  "line 1, field 3: a value of 9 bytes is too long to hold; expected at most 8 "
-                  "bytes",
+                  "line 1, field 3: a value of more than 8 bytes is too long to hold; expected at "
+                  "most 8 bytes",
                   FigureTextLimits{8}},
+        ErrorCase{"a quoted value longer than can be held", "Speed\t\"12345\"\"6789\"\n",
+                  "line 1, field 2: a value of more than 8 bytes is too long to hold; expected at "
+                  "most 8 bytes",
+                  FigureTextLimits{8}},
+        ErrorCase{"a line longer than a line may be", "Speed\t1\t2\t3\t4\t5\t6\t7\n",
+                  "line 1: a line of more than 16 bytes; expected at most 16 bytes in one line "
+                  "(the rest is not read)",
+                  FigureTextLimits{kGibibyte, 16}},
+        ErrorCase{"a figure longer than a figure may be",
+                  "Talonreach figure\nSpeed\t1\nAttack\t2\nDefense\t3\n",
+                  "line 3: a figure of more than 32 bytes; expected at most 32 bytes in one "
+                  "figure (the rest is not read)",
+                  FigureTextLimits{kGibibyte, kGibibyte, 32}},
+        ErrorCase{"a NUL outside quotes", std::string("Speed\t1\n\0\0\0\n", 12),
+                  "line 2, field 1: a NUL byte (\\x00), which no text holds; expected a figure "
+                  "text (the rest is not read)"},
+        ErrorCase{"a quote still open at the end of a line that is no value's",
+                  "Speed\t1\n\"Attack\n\"\t2\n",
+                  "line 2, field 1: the quote that opens the field is still open at the end of "
+                  "the line; expected a \" before it (only a value may hold a line break)"},
+        ErrorCase{"control bytes of a field, shown as escapes", "Faction\tA\x01\x1B[2J\x7F\n",
+                  "line 1, field 2: \"A\\x01\\x1B[2J\\x7F\" is not in the Faction list; expected "
+                  "one of: Amber Syndicate, Brass Fusiliers, Duskmere, Eastwind Accord, Hero, "
+                  "Kestrel Vanguard, Maw Brood, Multiple, Nightfen, Oakthorn Warband, Veilkin"},
         ErrorCase{"nothing at all", "",
                   "line 1: no figure here; expected a figure text, "
                   "starting with a \"Talonreach figure\" line"},
@@ -294,6 +365,7 @@ TEST(FigureTextReader, ReadsEachFigureOfATextInTurn) {
         "Talonreach figure\tof the next kind\n"  // 10: refused
         "Talonreach figure\n"                    // 11
         "Damage\t4";                             // 12
+    ExpectTheSameInPieces(text);
     FigureTextReader reader(text);
     std::vector<FigureTextEntry> entries;
     while (auto entry = reader.Next())

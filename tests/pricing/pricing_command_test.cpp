@@ -1,7 +1,8 @@
 // The command line's pricing, run in-process on files the test writes: what it prints on each
-// stream and the status it returns.
+// stream and the status it returns, and that each result is written before it reads on.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cost_breakdown.h"
@@ -33,6 +35,27 @@ FigureRecord PricedFigure(const std::string& speed) {
     figure.Option(FigureOption::Faction) = 10;
     return figure;
 }
+
+std::string Cost(const std::string& speed) {
+    return FigureCostText(PricedFigure(speed), ".");
+}
+std::string Breakdown(const std::string& speed) {
+    return BreakdownText(BreakdownRows(BreakDown(PricedFigure(speed)), "."));
+}
+
+// Each line of `text` with the prefix before it.
+std::string Prefixed(const std::string& prefix, const std::string& text) {
+    std::string lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start) + 1;
+        lines += prefix + text.substr(start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
+// A written figure takes this many lines: the second of a text starts on the next.
+constexpr int kFigureLines = 16;
 
 struct Outcome {
     int status;
@@ -86,71 +109,234 @@ class PricingCommand : public ::testing::Test {
     std::filesystem::path folder_;
 };
 
-TEST_F(PricingCommand, PrintsOneCostPerFigureWithAPoint) {
-    const std::string costs = FigureCostText(PricedFigure("8"), ".") + "\n" +
-                              FigureCostText(PricedFigure("5"), ".") + "\n";
-    ASSERT_NE(costs.find('.'), std::string::npos);
-    const std::string text =
-        WriteFigureText(PricedFigure("8")) + WriteFigureText(PricedFigure("5"));
+TEST_F(PricingCommand, PrintsTheCostAloneForOneFileOfOneFigure) {
+    const std::string text = WriteFigureText(PricedFigure("8"));
+    ASSERT_NE(Cost("8").find('.'), std::string::npos);
     for (const auto& arguments :
-         {std::vector<std::string>{"--cost", File("two.txt", text)},
+         {std::vector<std::string>{"--cost", File("one.txt", text)},
           std::vector<std::string>{"--cost"}, std::vector<std::string>{"--cost", "-"},
-          std::vector<std::string>{File("two.txt", text), "--cost"}}) {
+          std::vector<std::string>{File("one.txt", text), "--cost"}}) {
         const Outcome outcome = Run(arguments, text);
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.output, costs);
+        EXPECT_EQ(outcome.output, Cost("8") + "\n");
         EXPECT_EQ(outcome.errors, "");
     }
+    const Outcome breakdown = Run({"--breakdown", File("one.txt", text)});
+    EXPECT_EQ(breakdown.status, 0);
+    EXPECT_EQ(breakdown.output, Breakdown("8"));
+    EXPECT_NE(breakdown.output.find("\nCost\t"), std::string::npos);
 }
 
-TEST_F(PricingCommand, NamesTheFileBeforeEachLineWhenThereAreSeveral) {
+// Where the output holds more than one figure's result, each line names its file and the
+// figure's first line, tab-separated, so that results and figures line up.
+TEST_F(PricingCommand, NamesTheFileAndTheFigureWhereThereAreSeveral) {
+    const std::string two = WriteFigureText(PricedFigure("8")) + WriteFigureText(PricedFigure("5"));
+    const std::string twoFile = File("two.txt", two);
     const std::string first = File("first.txt", WriteFigureText(PricedFigure("8")));
     const std::string second = File("second.txt", WriteFigureText(PricedFigure("5")));
-    const Outcome outcome = Run({"--cost", first, "-", second}, WriteFigureText(StartFigure()));
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, first + "\t" + FigureCostText(PricedFigure("8"), ".") + "\n" +
-                                  "(standard input)\t0\n" + second + "\t" +
-                                  FigureCostText(PricedFigure("5"), ".") + "\n");
-}
-
-TEST_F(PricingCommand, PrintsWhatCopyBreakdownGivesForEachFigure) {
-    const std::string breakdown8 = BreakdownText(BreakdownRows(BreakDown(PricedFigure("8")), "."));
-    const std::string breakdown5 = BreakdownText(BreakdownRows(BreakDown(PricedFigure("5")), "."));
-    const std::string file =
-        File("two.txt", WriteFigureText(PricedFigure("8")) + WriteFigureText(PricedFigure("5")));
-    Outcome outcome = Run({"--breakdown", file});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, breakdown8 + "\n" + breakdown5);
-    EXPECT_NE(outcome.output.find("\nCost\t"), std::string::npos);
-
-    const std::string single = File("one.txt", WriteFigureText(PricedFigure("8")));
-    outcome = Run({"--breakdown", single, single});
-    EXPECT_EQ(outcome.status, 0);
-    std::string prefixed;
-    for (std::size_t start = 0; start < breakdown8.size();) {
-        const std::size_t end = breakdown8.find('\n', start) + 1;
-        prefixed += single + "\t" + breakdown8.substr(start, end - start);
-        start = end;
+    const std::string secondLine = std::to_string(kFigureLines + 1);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"a file of two figures",
+         {"--cost", twoFile},
+         "",
+         twoFile + "\t1\t" + Cost("8") + "\n" + twoFile + "\t" + secondLine + "\t" + Cost("5") +
+             "\n"},
+        {"standard input of two figures",
+         {"--cost"},
+         two,
+         "(standard input)\t1\t" + Cost("8") + "\n(standard input)\t" + secondLine + "\t" +
+             Cost("5") + "\n"},
+        {"several files of one figure",
+         {"--cost", first, "-", second},
+         WriteFigureText(StartFigure()),
+         first + "\t1\t" + Cost("8") + "\n(standard input)\t1\t0\n" + second + "\t1\t" + Cost("5") +
+             "\n"},
+        {"the breakdowns of a file of two figures",
+         {"--breakdown", twoFile},
+         "",
+         Prefixed(twoFile + "\t1\t", Breakdown("8")) + "\n" +
+             Prefixed(twoFile + "\t" + secondLine + "\t", Breakdown("5"))},
+        {"the breakdowns of a file given twice",
+         {"--breakdown", first, first},
+         "",
+         Prefixed(first + "\t1\t", Breakdown("8")) + "\n" +
+             Prefixed(first + "\t1\t", Breakdown("8"))},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << c.what;
+        EXPECT_EQ(outcome.output, c.output) << c.what;
+        EXPECT_EQ(outcome.errors, "") << c.what;
     }
-    EXPECT_EQ(outcome.output, prefixed + "\n" + prefixed);
 }
 
-TEST_F(PricingCommand, ReportsWhatCannotBeReadAndPricesTheRest) {
-    const std::string mixed = File("mixed.txt", "Talonreach figure\nSpeed\t1\nFaction\tBlue\n" +
-                                                    WriteFigureText(PricedFigure("8")));
+// Every figure, and every file that holds none, gets one line in its place: results never
+// shift onto the wrong figure.
+TEST_F(PricingCommand, LeavesALineInThePlaceOfWhatCannotBeRead) {
+    const std::string mixed = File("mixed.txt",
+                                   "Talonreach figure\nSpeed\t1\n"       // 1
+                                   "Talonreach figure\nFaction\tBlue\n"  // 3: refused on line 4
+                                   "Talonreach figure\nSpeed\t2\n");     // 5
     const std::string empty = File("empty.txt", "\n\n");
     const std::string missing = (folder_ / "missing.txt").string();
-    const Outcome outcome = Run({"--cost", mixed, empty, missing, folder_.string()});
+    const std::string blue =
+        ":4: field 2: \"Blue\" is not in the Faction list; expected one of: Amber Syndicate, "
+        "Brass Fusiliers, Duskmere, Eastwind Accord, Hero, Kestrel Vanguard, Maw Brood, "
+        "Multiple, Nightfen, Oakthorn Warband, Veilkin\n";
+    const std::string one = FigureCostText(
+        std::get<FigureRecord>(ReadFigureText("Talonreach figure\nSpeed\t1\n")), ".");
+    const std::string two = FigureCostText(
+        std::get<FigureRecord>(ReadFigureText("Talonreach figure\nSpeed\t2\n")), ".");
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string errors;
+    } cases[] = {
+        {"a figure among others",
+         {"--cost", mixed},
+         mixed + "\t1\t" + one + "\n" + mixed + "\t3\tcannot be read\n" + mixed + "\t5\t" + two +
+             "\n",
+         mixed + blue},
+        {"its breakdown",
+         {"--breakdown", mixed},
+         Prefixed(mixed + "\t1\t",
+                  BreakdownText(BreakdownRows(BreakDown(std::get<FigureRecord>(
+                                                  ReadFigureText("Talonreach figure\nSpeed\t1\n"))),
+                                              "."))) +
+             "\n" + mixed + "\t3\tcannot be read\n\n" +
+             Prefixed(mixed + "\t5\t",
+                      BreakdownText(BreakdownRows(BreakDown(std::get<FigureRecord>(ReadFigureText(
+                                                      "Talonreach figure\nSpeed\t2\n"))),
+                                                  "."))),
+         mixed + blue},
+        {"files that hold no figure or cannot be read",
+         {"--cost", empty, missing, folder_.string()},
+         empty + "\t1\tcannot be read\n" + missing + "\t\tcannot be read\n" + folder_.string() +
+             "\t\tcannot be read\n",
+         empty + ":1: no figure here; expected a figure text\n" + missing +
+             ": cannot read it: No such file or directory\n" + folder_.string() +
+             ": cannot read it: Is a directory\n"},
+        {"one file that cannot be read",
+         {"--cost", missing},
+         "cannot be read\n",
+         missing + ": cannot read it: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        EXPECT_EQ(outcome.output, c.output) << c.what;
+        EXPECT_EQ(outcome.errors, c.errors) << c.what;
+    }
+}
+
+// What the program did not write (a file's name, a field) reaches a terminal with its control
+// bytes and the bytes that are not UTF-8 shown as escapes; the file is still read by its name.
+TEST_F(PricingCommand, ShowsNamesAndFieldsWithoutBytesATerminalWouldActOn) {
+    const std::string file =
+        File("bad\x01\xFF\xFEname.tlrfig", "Talonreach figure\nFaction\tBlu\x1B[31me\n");
+    const std::string shown = (folder_ / "bad\\x01\\xFF\\xFEname.tlrfig").string();
+    const Outcome outcome = Run({"--cost", file, file});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.output, mixed + "\t" + FigureCostText(PricedFigure("8"), ".") + "\n");
-    EXPECT_EQ(outcome.errors,
-              mixed +
-                  ":3: field 2: \"Blue\" is not in the Faction list; expected one of: Amber "
-                  "Syndicate, Brass Fusiliers, Duskmere, Eastwind Accord, Hero, Kestrel "
-                  "Vanguard, Maw Brood, Multiple, Nightfen, Oakthorn Warband, Veilkin\n" +
-                  empty + ":1: no figure here; expected a figure text\n" + missing +
-                  ": cannot read it: No such file or directory\n" + folder_.string() +
-                  ": cannot read it: Is a directory\n");
+    EXPECT_EQ(outcome.output, shown + "\t1\tcannot be read\n" + shown + "\t1\tcannot be read\n");
+    const std::string line =
+        shown + ":2: field 2: \"Blu\\x1B[31me\" is not in the Faction list; expected one of: ";
+    EXPECT_EQ(outcome.errors.substr(0, line.size()), line);
+    EXPECT_EQ(outcome.errors.find_first_of("\x01\x1B\xFF"), std::string::npos) << outcome.errors;
+
+    const Outcome option = Run({"--cost", "--bad\x1B"});
+    EXPECT_EQ(option.errors, "tlr-figcalc: unknown option '--bad\\x1B' (see tlr-figcalc --help)\n");
+}
+
+// A file that turns out to be no figure text, a symbolic link that leads round in a loop: one
+// line each, that says what it is.
+TEST_F(PricingCommand, SaysWhyAFileIsNoFigureText) {
+    const std::string binary = File("binary", std::string("\x7F"
+                                                          "ELF\x02\x01\x01\x00\x00",
+                                                          9));
+    const std::string latin = File("latin", "Talonreach figure\nFaction\tV\xE9ilkin\n");
+    std::filesystem::create_symlink(folder_ / "loop", folder_ / "loop");
+    const std::string loop = (folder_ / "loop").string();
+    const struct {
+        std::string file;
+        std::string errors;
+    } cases[] = {
+        {binary,
+         binary +
+             ":1: field 1: a NUL byte (\\x00), which no text holds; expected a figure text (the "
+             "rest is not read)\n"},
+        {latin, latin + ":2: field 2: a byte that is not UTF-8 (\\xE9); expected UTF-8 text (the "
+                        "rest is not read)\n"},
+        {loop, loop + ": cannot read it: Too many levels of symbolic links\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run({"--cost", c.file});
+        EXPECT_EQ(outcome.status, 1) << c.file;
+        EXPECT_EQ(outcome.output, "cannot be read\n") << c.file;
+        EXPECT_EQ(outcome.errors, c.errors) << c.file;
+    }
+}
+
+// Through a pipe, each result is written before the program waits for the next figure.
+TEST(PricingThroughAPipe, WritesEachResultBeforeWaitingForMore) {
+    int input[2], output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    PricingStreams streams;
+    streams.input = ::fdopen(input[0], "rb");
+    streams.output = ::fdopen(output[1], "wb");
+    char* errors = nullptr;
+    std::size_t errorsSize = 0;
+    streams.errors = open_memstream(&errors, &errorsSize);
+    int status = -1;
+    std::thread run([&] {
+        const char* argv[] = {"tlr-figcalc", "--cost"};
+        status = RunPricingCommand(2, argv, "tlr-figcalc", streams);
+        std::fclose(streams.output);
+    });
+    // The next line of the results, or what came before the results ended (or a minute went).
+    std::string received;
+    const auto nextLine = [&] {
+        for (;;) {
+            if (const std::size_t feed = received.find('\n'); feed != std::string::npos) {
+                std::string line = received.substr(0, feed);
+                received.erase(0, feed + 1);
+                return line;
+            }
+            pollfd ready{output[0], POLLIN, 0};
+            char piece[256];
+            const ssize_t count =
+                ::poll(&ready, 1, 60'000) > 0 ? ::read(output[0], piece, sizeof piece) : 0;
+            if (count <= 0) return std::exchange(received, {});
+            received.append(piece, static_cast<std::size_t>(count));
+        }
+    };
+    const auto send = [&](const std::string& text) {
+        ASSERT_EQ(::write(input[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    send(WriteFigureText(PricedFigure("8")));
+    EXPECT_EQ(nextLine(), "(standard input)\t1\t" + Cost("8"));
+    send(WriteFigureText(PricedFigure("5")));
+    EXPECT_EQ(nextLine(),
+              "(standard input)\t" + std::to_string(kFigureLines + 1) + "\t" + Cost("5"));
+    send("Talonreach figure\nFaction\tBlue\n");
+    EXPECT_EQ(nextLine(),
+              "(standard input)\t" + std::to_string(2 * kFigureLines + 1) + "\tcannot be read");
+    ::close(input[1]);
+    EXPECT_EQ(nextLine(), "");
+    run.join();
+    ::close(output[0]);
+    std::fclose(streams.input);
+    std::fclose(streams.errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(std::string(errors, errorsSize).substr(0, 35),
+              "(standard input):34: field 2: \"Blue");
+    std::free(errors);
 }
 
 TEST_F(PricingCommand, RefusesAWrongCommandLine) {
@@ -178,7 +364,7 @@ TEST_F(PricingCommand, TakesEverythingAfterADoubleDashAsAFile) {
     const Outcome outcome = Run({"--cost", "--", "--cost"});
     std::filesystem::current_path(previous);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, FigureCostText(PricedFigure("8"), ".") + "\n");
+    EXPECT_EQ(outcome.output, Cost("8") + "\n");
 }
 
 TEST_F(PricingCommand, SaysSoWhenTheResultsCannotBeWritten) {
@@ -207,9 +393,9 @@ TEST_F(PricingCommand, WritesAPointWhateverTheLocale) {
     const Outcome cost = Run({"--cost", file});
     const Outcome breakdown = Run({"--breakdown", file});
     std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(cost.output, FigureCostText(PricedFigure("8"), ".") + "\n");
+    EXPECT_EQ(cost.output, Cost("8") + "\n");
     EXPECT_EQ(cost.output.find(','), std::string::npos);
-    EXPECT_EQ(breakdown.output, BreakdownText(BreakdownRows(BreakDown(PricedFigure("8")), ".")));
+    EXPECT_EQ(breakdown.output, Breakdown("8"));
 }
 
 TEST(AsksForPricing, OnlyForItsOwnOptionsBeforeADoubleDash) {
