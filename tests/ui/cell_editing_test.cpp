@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <functional>
 #include <limits>
 #include <random>
@@ -182,6 +183,25 @@ QLineEdit* AsTheCellsWere(QLineEdit* edit) {
 
 QImage Drawn(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the line edit's word and sentence answers never return: its boundary finder walks off
+// the text at the text's end, and at its start when no unit begins there (a blank, a sign, a
+// bracket, a line feed).
+enum class Hang { No, AtTheStart, AtTheEnd };
+Hang LineEditHangs(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
+    const bool found =
+        boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary;
+    if (!found || text.isEmpty()) return Hang::No;
+    if (offset == -1 || offset == text.size()) return Hang::AtTheEnd;
+    if (offset != 0) return Hang::No;
+    const QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary
+                                         ? QTextBoundaryFinder::Word
+                                         : QTextBoundaryFinder::Sentence,
+                                     text);
+    const bool edge = (finder.boundaryReasons() &
+                       (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+    return edge ? Hang::No : Hang::AtTheStart;
 }
 
 }  // namespace
@@ -577,8 +597,10 @@ class CellEditingTest : public QObject {
         QCOMPARE(pasteEnabled(cell.edit), expected);
     }
 
-    // Every unit a screen reader asks for, at every offset, is the line edit's; but where the
-    // line edit hangs (a word or a sentence at the text's end) the cell answers none.
+    // Every unit a screen reader asks for, at every offset, is the line edit's. Where the line
+    // edit hangs on a word or a sentence, the cell answers none at the text's end, and at its
+    // start the unit that holds its first character: the one the line edit puts before the
+    // unit it says follows offset 0, or the whole text when none follows.
     void answersScreenReadersAsTheLineEdit_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("combining") << QString::fromUtf8("a\u0301\u0302b 12");
@@ -588,41 +610,48 @@ class CellEditingTest : public QObject {
         QTest::newRow("right to left") << QString::fromUtf8("12 אב 34");
         QTest::newRow("object replacement") << QString::fromUtf8("1\uFFFC2 \U0001F600");
         QTest::newRow("empty") << QString();
+        // No word begins at offset 0.
+        QTest::newRow("a blank first") << QStringLiteral(" 12 34");
+        QTest::newRow("a sign first") << QStringLiteral("-5");
+        QTest::newRow("a point first") << QStringLiteral(".5");
+        QTest::newRow("a bracket first") << QStringLiteral("(8) 9");
+        QTest::newRow("a break first") << QStringLiteral("\n12");
     }
     void answersScreenReadersAsTheLineEdit() {
         QFETCH(QString, text);
         figcalc::ui::InstallWindowAccessibility();
-        const auto answers = [&text](QWidget* edit, bool lineEdit) {
+        const auto span = [](int start, int end, const QString& unit) {
+            return QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(unit);
+        };
+        const auto answers = [&](QWidget* edit, bool lineEdit) {
             QAccessibleTextInterface* reader =
                 QAccessible::queryAccessibleInterface(edit)->textInterface();
             QStringList all;
             const int size = static_cast<int>(text.size());
             for (int b = QAccessible::CharBoundary; b <= QAccessible::NoBoundary; ++b) {
                 const auto boundary = static_cast<QAccessible::TextBoundaryType>(b);
-                const bool hangs = lineEdit && (boundary == QAccessible::WordBoundary ||
-                                                boundary == QAccessible::SentenceBoundary);
                 for (int offset = -1; offset <= size + 1; ++offset) {
                     int start = 0, end = 0;
-                    QString at = QStringLiteral("none");
-                    if (!hangs || (offset != -1 && offset != size)) {
+                    QString at;
+                    const Hang hang = lineEdit ? LineEditHangs(text, boundary, offset) : Hang::No;
+                    if (hang == Hang::No) {
                         const QString unit = reader->textAtOffset(offset, boundary, &start, &end);
-                        at = QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(unit);
-                    } else if (!text.isEmpty()) {
-                        at = QStringLiteral("-1--1 ''");
+                        at = span(start, end, unit);
+                    } else if (hang == Hang::AtTheEnd) {
+                        at = span(-1, -1, QString());
+                    } else {
+                        reader->textAfterOffset(0, boundary, &start, &end);
+                        const int next = start < 0 ? size : start;
+                        const QString unit = reader->textBeforeOffset(next, boundary, &start, &end);
+                        at = start < 0 ? span(0, size, text) : span(start, end, unit);
                     }
                     const QString before = reader->textBeforeOffset(offset, boundary, &start, &end);
-                    const QString beforeSpan =
-                        QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(before);
+                    const QString beforeSpan = span(start, end, before);
                     const QString after = reader->textAfterOffset(offset, boundary, &start, &end);
-                    all << QStringLiteral(
-                               "boundary %1 offset %2: at %3, before %4, after %5-%6 '%7'")
+                    all << QStringLiteral("boundary %1 offset %2: at %3, before %4, after %5")
                                .arg(b)
                                .arg(offset)
-                               .arg(at == QLatin1String("none") ? QStringLiteral("-1--1 ''") : at,
-                                    beforeSpan)
-                               .arg(start)
-                               .arg(end)
-                               .arg(after);
+                               .arg(at, beforeSpan, span(start, end, after));
                 }
             }
             return all;
