@@ -1,7 +1,9 @@
 // A cell edits, scrolls and is drawn as the desktop's line edits are: random sessions of every
 // key and click a cell takes, played on a cell and on the toolkit's own line edit set up as the
-// cells once were, must leave the same text, cursor and selection after every event; and the
-// two draw the same pixels. Then what only the cell does: undo steps, and long texts.
+// cells once were, must leave the same text, cursor and selection after every event; the two
+// draw the same pixels, show the same frames on screen as the cursor blinks, and answer a
+// screen reader alike. Then what only the cell does: undo steps, and long texts.
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -136,6 +140,11 @@ EditState Play(Edit* edit, const Input& input) {
             QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, at);
             break;
     }
+    // A screen reader hears of the change and asks where the cursor stands before the line is
+    // drawn again; asking must move nothing.
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    if (reader == nullptr) qFatal("no screen-reader view of the text");
+    reader->characterRect(edit->cursorPosition());
     // Drawn after every input, as on a screen: the line edit scrolls only when drawn.
     edit->repaint();
     return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText(),
@@ -185,6 +194,46 @@ QImage Drawn(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The cursor's blinks, delivered at once: the timer the line edit (or one of its parts) runs
+// at half the desktop's flash time is found and its event sent. The flash time is made long
+// meanwhile, so that no blink of the clock's comes between.
+class Blinks {
+  public:
+    Blinks() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(kLongFlash);
+    }
+    ~Blinks() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+    Blinks(const Blinks&) = delete;
+    Blinks& operator=(const Blinks&) = delete;
+
+    static void Blink(QWidget* edit) {
+        QList<QObject*> parts = edit->findChildren<QObject*>();
+        parts.prepend(edit);
+        for (QObject* part : parts) {
+            for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(part)) {
+                if (timer.interval != kLongFlash / 2) continue;
+                QTimerEvent blink(timer.timerId);
+                QCoreApplication::sendEvent(part, &blink);
+                return;
+            }
+        }
+        qFatal("no blinking cursor");
+    }
+
+  private:
+    static constexpr int kLongFlash = 3'600'000;
+    int flashTime_;
+};
+
+// What the window holding a widget last put on the screen.
+QImage OnScreen(QWidget* window) {
+    QCoreApplication::processEvents();
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // Where the line edit's word and sentence answers never return: its boundary finder walks off
 // the text at the text's end, and at its start when no unit begins there (a blank, a sign, a
 // bracket, a line feed).
@@ -221,6 +270,7 @@ class CellEditingTest : public QObject {
     void editsAsTheDesktopsLineEdits() {
         QFETCH(int, width);
         QFETCH(QString, start);
+        figcalc::ui::InstallWindowAccessibility();
         for (unsigned seed = 1; seed <= 16; ++seed) {
             const std::vector<Input> inputs = RandomInputs(seed, 120, width);
             Shown<QLineEdit> reference(QSize(width, 21), start);
@@ -348,6 +398,50 @@ class CellEditingTest : public QObject {
             qInfo("The line edit's and the cell's drawings are in %s", qPrintable(pictures.path()));
         }
         QCOMPARE(actual, expected);
+    }
+
+    // What the screen shows after a paste, and after each of the cursor's next two blinks, is
+    // the line edit's: its view may scroll on by a pixel or two at the paint after a paste
+    // read right to left, and a screen reader's question in between moves nothing.
+    void showsAPasteAsTheDesktopsLineEdits_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("over a selected 0") << 21 << "0" << QString::fromUtf8("א12");
+        QTest::newRow("into an empty cell") << 21 << "" << QString::fromUtf8("א12");
+        QTest::newRow("mixed, at the start") << 21 << "0" << QString::fromUtf8("12 אב 34");
+        QTest::newRow("wide") << 60 << "0" << QString::fromUtf8("مرحبا 123 عالم");
+        QTest::newRow("digits") << 21 << "0" << QString(40, '9');
+    }
+    void showsAPasteAsTheDesktopsLineEdits() {
+        QFETCH(int, width);
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        figcalc::ui::InstallWindowAccessibility();
+        const Blinks blinks;
+        const auto frames = [&](auto& shown) {
+            shown.edit->selectAll();  // as on entering a cell
+            OnScreen(&shown.window);
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(shown.edit, Qt::Key_V, Qt::ControlModifier);
+            QAccessible::queryAccessibleInterface(shown.edit)->textInterface()->characterRect(0);
+            QList<QImage> seen{OnScreen(&shown.window)};
+            for (int blink = 0; blink < 2; ++blink) {
+                Blinks::Blink(shown.edit);
+                seen << OnScreen(&shown.window);
+            }
+            return seen;
+        };
+        QList<QImage> expected;
+        {
+            Shown<QLineEdit> reference(QSize(width, 21), start);
+            expected = frames(reference);
+        }
+        Shown<DialCellEdit> cell(QSize(width, 21), start);
+        const QList<QImage> actual = frames(cell);
+        QCOMPARE(actual.size(), expected.size());
+        for (qsizetype k = 0; k < actual.size(); ++k)
+            QVERIFY2(actual[k] == expected[k], qPrintable(QStringLiteral("frame %1").arg(k)));
     }
 
     // Typed characters undo together, so do erased ones; a paste is a step of its own; undoing
