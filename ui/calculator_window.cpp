@@ -143,8 +143,9 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     // Every control stands in one client area, which is the window's child: to a screen reader
     // the window then has one child, not ninety. Orca looks over the window's children on each
     // change it hears of (for dialogs to count), two questions to the program a child: with
-    // ninety, 40 ms a change and up to 250 ms a key, past the 100 ms the toolkit waits for the
-    // screen reader's answer to a key; with one, a key is answered in 3 ms.
+    // ninety, 40 ms a change, and a typed key was answered in 44 ms (median; 126 ms at worst),
+    // past the 100 ms the toolkit waits for the screen reader's answer to a key; with one, in
+    // 3 ms (37 ms at worst).
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->setGeometry(rect());
