@@ -79,8 +79,10 @@ VOICE = re.compile(r"'\s*\{.*$")
 # Ways into a process namespace of the walk's own, tried in turn: root needs no user
 # namespace; anyone else keeps their own user id in one where the system allows it (Debian
 # does), or is root there where the tools are too old to keep it. /proc is mounted afresh, so
-# that Orca's search for other Orcas sees the namespace's processes alone, and the walk's last
-# process is killed with unshare, whatever stops it.
+# that Orca's search for other Orcas sees the namespace's processes alone. When the walk's
+# first process ends, the kernel ends every process left in the namespace (speech-dispatcher,
+# which leaves its parent, among them); and should unshare be stopped (a test's time running
+# out), --kill-child ends the walk with it.
 NAMESPACE = ["--pid", "--fork", "--mount-proc", "--kill-child"]
 NAMESPACES = [["unshare"] + NAMESPACE,
               ["unshare", "--map-current-user"] + NAMESPACE,
@@ -113,7 +115,7 @@ def main():
               "the user's screen reader it would refuse to start or stop it (" +
               "; ".join(refusals) + ")")
         return SKIP
-    print("in a process namespace of its own: " + " ".join(namespace))
+    print("in a process namespace of its own: " + " ".join(namespace), flush=True)
     work = tempfile.mkdtemp(prefix="orca-walk.")
     standin = None
     try:
@@ -165,6 +167,7 @@ def start_standin():
         name = comm.read().strip()
     if name != "orca":
         standin.terminate()
+        standin.wait()
         raise RuntimeError("the stand-in is named %r, not orca" % name)
     return standin
 
