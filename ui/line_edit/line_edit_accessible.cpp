@@ -94,8 +94,10 @@ class LineEditAccessible : public QAccessibleWidget,
     // Units are found where they stand, not by walking the whole text: a line may hold
     // millions of characters. Characters, words and sentences are the toolkit's (its boundary
     // finder's), lines and paragraphs end at line feeds; the answers are the toolkit's line
-    // edit's, the -1s where there is no such unit included, except at the text's end, where
-    // the line edit hangs on a word or a sentence and this line answers none.
+    // edit's, the -1s where there is no such unit included, except where the line edit hangs
+    // on a word or a sentence: at the text's end, where this line answers none, and at offset
+    // 0 of a text no word starts (" 12", "-5"), where it answers the unit holding the first
+    // character, the one the line edit puts before the unit it says follows offset 0.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
         return Unit(UnitAround(Offset(offset), boundary, Place::At), start, end);
@@ -242,7 +244,11 @@ class LineEditAccessible : public QAccessibleWidget,
             };
             while (!isEdge() && finder.toPreviousBoundary() > 0) {
             }
-            const qsizetype start = from + std::max<qsizetype>(0, finder.position());
+            // From a first character no unit begins at (" 12", "-5", "(8)") the walk back
+            // leaves the finder nowhere, at -1, where no boundary follows: the unit starts at
+            // the stretch's start, and so does the look forward.
+            if (finder.position() < 0) finder.setPosition(0);
+            const qsizetype start = from + finder.position();
             while (finder.toNextBoundary() >= 0 && finder.position() < to - from && !isEdge()) {
             }
             const qsizetype end = finder.position() < 0 ? to : from + finder.position();
@@ -278,7 +284,9 @@ class LineEditAccessible : public QAccessibleWidget,
             if (at == size || feed < 0) return kNone;
             at = feed + 1;
         } else if (place == Place::Before) {
-            at = text.lastIndexOf(QChar::LineFeed, std::max<qsizetype>(at - 1, 0));
+            // The first line has none before it, even when it is a lone line feed.
+            if (at == 0) return kNone;
+            at = text.lastIndexOf(QChar::LineFeed, at - 1);
             if (at < 0) return kNone;
         }
         const qsizetype start = at > 0 ? text.lastIndexOf(QChar::LineFeed, at - 1) + 1 : 0;

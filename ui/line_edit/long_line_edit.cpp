@@ -809,6 +809,11 @@ void LongLineEdit::UpdateView() {
                  model_.hasRightToLeft());
 }
 
+void LongLineEdit::LayOutView() {
+    view_.LayOut(model_.text(), model_.cursor(), LineRect().width(), font(), model_.direction(),
+                 model_.hasRightToLeft());
+}
+
 void LongLineEdit::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame panel;
@@ -852,12 +857,17 @@ bool LongLineEdit::ShowsCursor() const {
 }
 
 QRect LongLineEdit::CursorRect() {
-    UpdateView();
+    LayOutView();
     const QRect line = LineRect();
     const QTextLine textLine = view_.line();
     const int x = qRound(view_.LayoutX(model_.cursor()));
-    constexpr int kAround = 5;  // room for the cursor's width and the glyphs' overhang
-    return {line.x() + x - view_.scroll() - kAround, line.y(), 2 * kAround + 4,
+    // The toolkit's line edit's: 5 pixels left of the cursor, 4 beyond its width. Where the
+    // paint the blink asks for scrolls the view on (see VisibleLineLayout::Update), just this
+    // much is drawn anew, as the line edit draws it.
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    return {line.x() + x - view_.scroll() - 5, line.y(), cursorWidth + 9,
             qRound(textLine.height()) + 1};
 }
 
@@ -897,7 +907,7 @@ void LongLineEdit::resizeEvent(QResizeEvent* event) {
 }
 
 QRect LongLineEdit::characterRect(qsizetype position) {
-    UpdateView();
+    LayOutView();
     if (position < view_.start() || position >= view_.end()) return {};
     const QRect line = LineRect();
     const QTextLine textLine = view_.line();
@@ -908,7 +918,7 @@ QRect LongLineEdit::characterRect(qsizetype position) {
 }
 
 qsizetype LongLineEdit::positionAt(QPoint point) {
-    UpdateView();
+    LayOutView();
     return view_.PositionAt(model_.text(), point.x() - LineRect().x());
 }
 

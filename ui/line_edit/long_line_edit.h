@@ -184,7 +184,10 @@ class LongLineEdit : public QWidget {
     void InitStyleOption(QStyleOptionFrame* option) const;
     // The frame's inside, where the text is drawn and clipped to.
     QRect TextArea() const;
+    // Lays out what the line shows and scrolls it, as a paint does; LayOutView lays out alone,
+    // for the questions asked between paints, which leave the view where it was drawn.
     void UpdateView();
+    void LayOutView();
     QRect CursorRect();
     void RestartBlinking();
     bool ShowsCursor() const;

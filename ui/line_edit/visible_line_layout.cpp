@@ -11,6 +11,12 @@ namespace figcalc::ui {
 
 void VisibleLineLayout::Update(const QString& text, qsizetype cursor, int width, const QFont& font,
                                Qt::LayoutDirection direction, bool bidirectional) {
+    LayOut(text, cursor, width, font, direction, bidirectional);
+    ScrollToCursor(cursor, text.size(), width);
+}
+
+void VisibleLineLayout::LayOut(const QString& text, qsizetype cursor, int width, const QFont& font,
+                               Qt::LayoutDirection direction, bool bidirectional) {
     const qsizetype size = text.size();
     if (direction != direction_) {
         direction_ = direction;
@@ -39,7 +45,15 @@ void VisibleLineLayout::Update(const QString& text, qsizetype cursor, int width,
         end = size;
     }
     if (!valid_ || start != start_ || end != end_) LayOutPart(text, start, end, font);
-    ScrollToCursor(cursor, size, width);
+    scroll_ = KeptScroll(size);
+}
+
+int VisibleLineLayout::KeptScroll(qsizetype size) const {
+    // On a line read right to left the text's start is at the layout's right end, which moves
+    // as the part grows: there only the character under the edge holds the view.
+    const bool keptFromStart = direction_ == Qt::LeftToRight || (start_ == 0 && end_ == size);
+    if (start_ == 0 && fromStart_ && keptFromStart) return fromStartPixels_;
+    return qRound(line().cursorToX(static_cast<int>(origin_ - start_))) + originOffset_;
 }
 
 void VisibleLineLayout::LayOutPart(const QString& text, qsizetype start, qsizetype end,
@@ -75,12 +89,8 @@ void VisibleLineLayout::ScrollToCursor(qsizetype cursor, qsizetype size, int wid
     const int cix = qRound(textLine.cursorToX(static_cast<int>(cursor - start_)));
     const int widthUsed = qRound(textLine.naturalTextWidth()) + 1;
     const bool whole = start_ == 0 && end_ == size;
-    // On a line read right to left the text's start is at the layout's right end, which moves
-    // as the part grows: there only the character under the edge holds the view.
     const bool keptFromStart = direction_ == Qt::LeftToRight || whole;
-    int h = start_ == 0 && fromStart_ && keptFromStart
-                ? fromStartPixels_
-                : qRound(textLine.cursorToX(static_cast<int>(origin_ - start_))) + originOffset_;
+    int h = KeptScroll(size);
     if (whole && widthUsed <= width) {
         h = (widthUsed - width) / 2;
     } else if (cix - h >= width) {

@@ -19,7 +19,15 @@ class VisibleLineLayout {
     // `direction`; with `bidirectional` (a character in it may go right to left) a text of up
     // to kWholeBidirectional characters is laid out whole, since a part of it may stand
     // elsewhere on the line than it does in the part alone.
+    //
+    // The toolkit's line edit scrolls only as it paints, and each scroll starts from the last
+    // one: after some edits (a right-to-left paste into a narrow line) a second scroll moves
+    // the view again, by a pixel or two. So Update is for painting; what asks where things
+    // stand between paints (a click, a screen reader, the cursor's blink) calls LayOut, which
+    // lays out the same part but leaves the view where the last paint put it.
     void Update(const QString& text, qsizetype cursor, int width, const QFont& font,
+                Qt::LayoutDirection direction = Qt::LeftToRight, bool bidirectional = false);
+    void LayOut(const QString& text, qsizetype cursor, int width, const QFont& font,
                 Qt::LayoutDirection direction = Qt::LeftToRight, bool bidirectional = false);
     static constexpr qsizetype kWholeBidirectional = 4096;
     // The text, font or width changed: the next update lays out afresh.
@@ -52,6 +60,8 @@ class VisibleLineLayout {
     qreal MeasuredWidth(const QString& text, qsizetype from, qsizetype to,
                         QTextLayout* layout) const;
     void ScrollToCursor(qsizetype cursor, qsizetype size, int width);
+    // The view's left edge as the last scroll left it, in the current layout's coordinates.
+    int KeptScroll(qsizetype size) const;
 
     QTextLayout layout_;
     bool valid_ = false;
@@ -68,7 +78,7 @@ class VisibleLineLayout {
     // there (fromStartPixels_), as the toolkit's line edit keeps it.
     bool fromStart_ = true;
     int fromStartPixels_ = 0;
-    int scroll_ = 0;  // as last computed
+    int scroll_ = 0;  // the kept edge in the current layout's coordinates
 };
 
 }  // namespace figcalc::ui

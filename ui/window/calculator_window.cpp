@@ -134,15 +134,24 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     // The layout is drawn left to right, whatever the application's direction (-reverse).
     setLayoutDirection(Qt::LeftToRight);
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+    // Every control stands in one client area, which is the window's child: to a screen reader
+    // the window then has one child, not ninety. Orca looks over the window's children on each
+    // change it hears of (for dialogs to count), two questions to the program a child: with
+    // ninety, 40 ms a change, and a typed key was answered in 44 ms (median; 126 ms at worst),
+    // past the 100 ms the toolkit waits for the screen reader's answer to a key; with one, in
+    // 3 ms (37 ms at worst).
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setGeometry(rect());
 
     CreateCostDisplay();  // first, so the yellow rectangle lies behind its labels
     CreateOptionLists();
     CreateDial();
     CreateAbilityLists();
     CreateButtons();
-    picAbout = new AboutPanel(this);  // last, so that it lies above everything else
-    ApplyLabelFonts();                // before the layout, which sizes labels to their text
-    ApplyLayout(this, MainWindowLayout());
+    picAbout = new AboutPanel(client_);  // last, so that it lies above everything else
+    ApplyLabelFonts();                   // before the layout, which sizes labels to their text
+    ApplyLayout(client_, MainWindowLayout());
     lblCost->SetRoom(costBox_->geometry(), std::min(cmdReset->x(), cmdAbout->x()));
     breakdown_ = new BreakdownView(
         costBox_, lblCost, [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
@@ -170,7 +179,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
 bool frmFigCalc::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (costBox_->geometry().contains(help->pos())) {
+        if (costBox_->geometry().contains(client_->mapFrom(this, help->pos()))) {
             breakdown_->ShowAt(help->globalPos());
             return true;
         }
@@ -231,8 +240,8 @@ void frmFigCalc::showEvent(QShowEvent* event) {
 
 void frmFigCalc::CreateOptionLists() {
     for (const OptionListNames& names : kOptionLists) {
-        QLabel* label = NewLabel(this, names.label);
-        QComboBox* list = NewList(this, names.list, OptionEntries(names.option));
+        QLabel* label = NewLabel(client_, names.label);
+        QComboBox* list = NewList(client_, names.list, OptionEntries(names.option));
         // A screen reader reads a drop-down's current entry as its name; the label says which
         // option it is.
         label->setBuddy(list);
@@ -242,16 +251,16 @@ void frmFigCalc::CreateOptionLists() {
 
 void frmFigCalc::CreateDial() {
     for (int index = 0; index < kClickCount; ++index) {
-        QLabel* number = NewLabel(this, "");
+        QLabel* number = NewLabel(client_, "");
         number->setObjectName(ArrayElementName("Label10", index));
         number->setText(QString::number(index + 1));
         number->setAlignment(Qt::AlignCenter);
     }
     for (StatRow row : kStatRows) {
         const RowNames& names = NamesOf(row);
-        NewLabel(this, names.label);
+        NewLabel(client_, names.label);
         for (int index = 0; index < kClickCount; ++index) {
-            auto* cell = new DialCellEdit(this);
+            auto* cell = new DialCellEdit(client_);
             cell->setObjectName(ArrayElementName(names.cells, index));
             cell->setAccessibleName(
                 QStringLiteral("%1, click %2").arg(StatName(row)).arg(index + 1));
@@ -261,9 +270,9 @@ void frmFigCalc::CreateDial() {
 }
 
 void frmFigCalc::CreateAbilityLists() {
-    NewLabel(this, "Label13");
+    NewLabel(client_, "Label13");
     for (StatRow row : kStatRows) {
-        auto* list = new AbilityList(this);
+        auto* list = new AbilityList(client_);
         list->setObjectName(QLatin1String(NamesOf(row).abilityList));
         for (std::string_view ability : SpecialAbilities(row)) {
             list->addItem(
@@ -272,7 +281,7 @@ void frmFigCalc::CreateAbilityLists() {
         list->setCurrentIndex(-1);
         list->setEnabled(false);  // until a cell of its row is entered
         // A drop-down's accessible name is its current entry; the label says which list it is.
-        auto* name = new QLabel(AbilityListName(row), this);
+        auto* name = new QLabel(AbilityListName(row), client_);
         name->setObjectName(QLatin1String(NamesOf(row).abilityList) + QLatin1String("Name"));
         name->setBuddy(list);
         name->hide();
@@ -281,11 +290,11 @@ void frmFigCalc::CreateAbilityLists() {
 }
 
 void frmFigCalc::CreateCostDisplay() {
-    costBox_ = ShapeWidget::Filled(this, kCostBackground);
+    costBox_ = ShapeWidget::Filled(client_, kCostBackground);
     costBox_->setObjectName(QStringLiteral("Shape1"));
-    QLabel* heading = NewLabel(this, "Label11");
+    QLabel* heading = NewLabel(client_, "Label11");
     heading->setAlignment(Qt::AlignCenter);
-    lblCost = new CostLabel(this);
+    lblCost = new CostLabel(client_);
     lblCost->setObjectName(QStringLiteral("lblCost"));
     lblCost->setAlignment(Qt::AlignCenter);
     heading->setBuddy(lblCost);  // a screen reader says "Figure Cost 4.75"
@@ -302,9 +311,9 @@ void frmFigCalc::CreateCostDisplay() {
 }
 
 void frmFigCalc::CreateButtons() {
-    cmdReset = new QPushButton(this);
+    cmdReset = new QPushButton(client_);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
-    cmdAbout = new QPushButton(this);
+    cmdAbout = new QPushButton(client_);
     cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
     for (QPushButton* button : {cmdReset, cmdAbout})
         button->setAutoDefault(false);
@@ -313,7 +322,7 @@ void frmFigCalc::CreateButtons() {
 void frmFigCalc::ApplyLabelFonts() {
     const QFont labelFont = WindowFont(8.25, true);
     const QFont costFont = WindowFont(12, true);
-    for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QLabel* label : client_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         label->setFont(label == lblCost ? costFont : labelFont);
     }
 }

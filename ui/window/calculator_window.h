@@ -109,6 +109,8 @@ class frmFigCalc : public QWidget {
     int ListedAbilityCode(StatRow row, const std::string& codeText) const;
     void LeaveCell(DialCellEdit* cell);
 
+    // The client area, holding every control at the layout's coordinates.
+    QWidget* client_ = nullptr;
     // Indexed by FigureOption.
     std::array<QComboBox*, kFigureOptionCount> optionLists_{};
     // Indexed by StatRow: the row's cells (txtSpeed...) and its list (cboSpeedSA...).

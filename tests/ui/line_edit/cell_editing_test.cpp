@@ -1,7 +1,9 @@
 // A cell edits, scrolls and is drawn as the desktop's line edits are: random sessions of every
 // key and click a cell takes, played on a cell and on the toolkit's own line edit set up as the
-// cells once were, must leave the same text, cursor and selection after every event; and the
-// two draw the same pixels. Then what only the cell does: undo steps, and long texts.
+// cells once were, must leave the same text, cursor and selection after every event; the two
+// draw the same pixels, show the same frames on screen as the cursor blinks, and answer a
+// screen reader alike. Then what only the cell does: undo steps, and long texts.
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -9,8 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <functional>
 #include <limits>
 #include <random>
@@ -135,6 +140,11 @@ EditState Play(Edit* edit, const Input& input) {
             QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, at);
             break;
     }
+    // A screen reader hears of the change and asks where the cursor stands before the line is
+    // drawn again; asking must move nothing.
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    if (reader == nullptr) qFatal("no screen-reader view of the text");
+    reader->characterRect(edit->cursorPosition());
     // Drawn after every input, as on a screen: the line edit scrolls only when drawn.
     edit->repaint();
     return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText(),
@@ -184,6 +194,65 @@ QImage Drawn(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The cursor's blinks, delivered at once: the timer the line edit (or one of its parts) runs
+// at half the desktop's flash time is found and its event sent. The flash time is made long
+// meanwhile, so that no blink of the clock's comes between.
+class Blinks {
+  public:
+    Blinks() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(kLongFlash);
+    }
+    ~Blinks() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+    Blinks(const Blinks&) = delete;
+    Blinks& operator=(const Blinks&) = delete;
+
+    static void Blink(QWidget* edit) {
+        QList<QObject*> parts = edit->findChildren<QObject*>();
+        parts.prepend(edit);
+        for (QObject* part : parts) {
+            for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(part)) {
+                if (timer.interval != kLongFlash / 2) continue;
+                QTimerEvent blink(timer.timerId);
+                QCoreApplication::sendEvent(part, &blink);
+                return;
+            }
+        }
+        qFatal("no blinking cursor");
+    }
+
+  private:
+    static constexpr int kLongFlash = 3'600'000;
+    int flashTime_;
+};
+
+// What the window holding a widget last put on the screen.
+QImage OnScreen(QWidget* window) {
+    QCoreApplication::processEvents();
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the line edit's word and sentence answers never return: its boundary finder walks off
+// the text at the text's end, and at its start when no unit begins there (a blank, a sign, a
+// bracket, a line feed).
+enum class Hang { No, AtTheStart, AtTheEnd };
+Hang LineEditHangs(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
+    const bool found =
+        boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary;
+    if (!found || text.isEmpty()) return Hang::No;
+    if (offset == -1 || offset == text.size()) return Hang::AtTheEnd;
+    if (offset != 0) return Hang::No;
+    const QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary
+                                         ? QTextBoundaryFinder::Word
+                                         : QTextBoundaryFinder::Sentence,
+                                     text);
+    const bool edge = (finder.boundaryReasons() &
+                       (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+    return edge ? Hang::No : Hang::AtTheStart;
+}
+
 }  // namespace
 
 class CellEditingTest : public QObject {
@@ -201,6 +270,7 @@ class CellEditingTest : public QObject {
     void editsAsTheDesktopsLineEdits() {
         QFETCH(int, width);
         QFETCH(QString, start);
+        figcalc::ui::InstallWindowAccessibility();
         for (unsigned seed = 1; seed <= 16; ++seed) {
             const std::vector<Input> inputs = RandomInputs(seed, 120, width);
             Shown<QLineEdit> reference(QSize(width, 21), start);
@@ -328,6 +398,50 @@ class CellEditingTest : public QObject {
             qInfo("The line edit's and the cell's drawings are in %s", qPrintable(pictures.path()));
         }
         QCOMPARE(actual, expected);
+    }
+
+    // What the screen shows after a paste, and after each of the cursor's next two blinks, is
+    // the line edit's: its view may scroll on by a pixel or two at the paint after a paste
+    // read right to left, and a screen reader's question in between moves nothing.
+    void showsAPasteAsTheDesktopsLineEdits_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("over a selected 0") << 21 << "0" << QString::fromUtf8("א12");
+        QTest::newRow("into an empty cell") << 21 << "" << QString::fromUtf8("א12");
+        QTest::newRow("mixed, at the start") << 21 << "0" << QString::fromUtf8("12 אב 34");
+        QTest::newRow("wide") << 60 << "0" << QString::fromUtf8("مرحبا 123 عالم");
+        QTest::newRow("digits") << 21 << "0" << QString(40, '9');
+    }
+    void showsAPasteAsTheDesktopsLineEdits() {
+        QFETCH(int, width);
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        figcalc::ui::InstallWindowAccessibility();
+        const Blinks blinks;
+        const auto frames = [&](auto& shown) {
+            shown.edit->selectAll();  // as on entering a cell
+            OnScreen(&shown.window);
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(shown.edit, Qt::Key_V, Qt::ControlModifier);
+            QAccessible::queryAccessibleInterface(shown.edit)->textInterface()->characterRect(0);
+            QList<QImage> seen{OnScreen(&shown.window)};
+            for (int blink = 0; blink < 2; ++blink) {
+                Blinks::Blink(shown.edit);
+                seen << OnScreen(&shown.window);
+            }
+            return seen;
+        };
+        QList<QImage> expected;
+        {
+            Shown<QLineEdit> reference(QSize(width, 21), start);
+            expected = frames(reference);
+        }
+        Shown<DialCellEdit> cell(QSize(width, 21), start);
+        const QList<QImage> actual = frames(cell);
+        QCOMPARE(actual.size(), expected.size());
+        for (qsizetype k = 0; k < actual.size(); ++k)
+            QVERIFY2(actual[k] == expected[k], qPrintable(QStringLiteral("frame %1").arg(k)));
     }
 
     // Typed characters undo together, so do erased ones; a paste is a step of its own; undoing
@@ -577,8 +691,10 @@ class CellEditingTest : public QObject {
         QCOMPARE(pasteEnabled(cell.edit), expected);
     }
 
-    // Every unit a screen reader asks for, at every offset, is the line edit's; but where the
-    // line edit hangs (a word or a sentence at the text's end) the cell answers none.
+    // Every unit a screen reader asks for, at every offset, is the line edit's. Where the line
+    // edit hangs on a word or a sentence, the cell answers none at the text's end, and at its
+    // start the unit that holds its first character: the one the line edit puts before the
+    // unit it says follows offset 0, or the whole text when none follows.
     void answersScreenReadersAsTheLineEdit_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("combining") << QString::fromUtf8("a\u0301\u0302b 12");
@@ -588,41 +704,48 @@ class CellEditingTest : public QObject {
         QTest::newRow("right to left") << QString::fromUtf8("12 אב 34");
         QTest::newRow("object replacement") << QString::fromUtf8("1\uFFFC2 \U0001F600");
         QTest::newRow("empty") << QString();
+        // No word begins at offset 0.
+        QTest::newRow("a blank first") << QStringLiteral(" 12 34");
+        QTest::newRow("a sign first") << QStringLiteral("-5");
+        QTest::newRow("a point first") << QStringLiteral(".5");
+        QTest::newRow("a bracket first") << QStringLiteral("(8) 9");
+        QTest::newRow("a break first") << QStringLiteral("\n12");
     }
     void answersScreenReadersAsTheLineEdit() {
         QFETCH(QString, text);
         figcalc::ui::InstallWindowAccessibility();
-        const auto answers = [&text](QWidget* edit, bool lineEdit) {
+        const auto span = [](int start, int end, const QString& unit) {
+            return QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(unit);
+        };
+        const auto answers = [&](QWidget* edit, bool lineEdit) {
             QAccessibleTextInterface* reader =
                 QAccessible::queryAccessibleInterface(edit)->textInterface();
             QStringList all;
             const int size = static_cast<int>(text.size());
             for (int b = QAccessible::CharBoundary; b <= QAccessible::NoBoundary; ++b) {
                 const auto boundary = static_cast<QAccessible::TextBoundaryType>(b);
-                const bool hangs = lineEdit && (boundary == QAccessible::WordBoundary ||
-                                                boundary == QAccessible::SentenceBoundary);
                 for (int offset = -1; offset <= size + 1; ++offset) {
                     int start = 0, end = 0;
-                    QString at = QStringLiteral("none");
-                    if (!hangs || (offset != -1 && offset != size)) {
+                    QString at;
+                    const Hang hang = lineEdit ? LineEditHangs(text, boundary, offset) : Hang::No;
+                    if (hang == Hang::No) {
                         const QString unit = reader->textAtOffset(offset, boundary, &start, &end);
-                        at = QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(unit);
-                    } else if (!text.isEmpty()) {
-                        at = QStringLiteral("-1--1 ''");
+                        at = span(start, end, unit);
+                    } else if (hang == Hang::AtTheEnd) {
+                        at = span(-1, -1, QString());
+                    } else {
+                        reader->textAfterOffset(0, boundary, &start, &end);
+                        const int next = start < 0 ? size : start;
+                        const QString unit = reader->textBeforeOffset(next, boundary, &start, &end);
+                        at = start < 0 ? span(0, size, text) : span(start, end, unit);
                     }
                     const QString before = reader->textBeforeOffset(offset, boundary, &start, &end);
-                    const QString beforeSpan =
-                        QStringLiteral("%1-%2 '%3'").arg(start).arg(end).arg(before);
+                    const QString beforeSpan = span(start, end, before);
                     const QString after = reader->textAfterOffset(offset, boundary, &start, &end);
-                    all << QStringLiteral(
-                               "boundary %1 offset %2: at %3, before %4, after %5-%6 '%7'")
+                    all << QStringLiteral("boundary %1 offset %2: at %3, before %4, after %5")
                                .arg(b)
                                .arg(offset)
-                               .arg(at == QLatin1String("none") ? QStringLiteral("-1--1 ''") : at,
-                                    beforeSpan)
-                               .arg(start)
-                               .arg(end)
-                               .arg(after);
+                               .arg(at, beforeSpan, span(start, end, after));
                 }
             }
             return all;

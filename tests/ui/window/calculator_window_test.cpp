@@ -77,7 +77,8 @@ class CalculatorWindowTest : public QObject {
     // layout then stops the program rather than leave a control unplaced).
     void everyPlacedNameHasItsWidget() {
         WindowDriver driver;
-        QCOMPARE(figcalc::ui::MissingLayoutNames(&driver.window(), figcalc::ui::MainWindowLayout()),
+        const QWidget* client = driver.Find<QWidget>(QStringLiteral("client"));
+        QCOMPARE(figcalc::ui::MissingLayoutNames(client, figcalc::ui::MainWindowLayout()),
                  QStringList());
         const QWidget* panel = driver.Find<QWidget>(QStringLiteral("picAbout"));
         QCOMPARE(figcalc::ui::MissingLayoutNames(panel, figcalc::ui::AboutPanelLayout()),
@@ -89,7 +90,7 @@ class CalculatorWindowTest : public QObject {
             {"txtSpeed", 0, 0, 10, 10, nullptr, 13, 360},  // one beyond the last click
             {"lblWeb", 0, 0, 10, 10},                      // the panel's, not the window's own
         };
-        QCOMPARE(figcalc::ui::MissingLayoutNames(&driver.window(), slips),
+        QCOMPARE(figcalc::ui::MissingLayoutNames(client, slips),
                  QStringList({"cmdClear", "txtSpeed(12)", "lblWeb"}));
     }
 

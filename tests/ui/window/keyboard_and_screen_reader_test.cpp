@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 
 #include "cost_announcer.h"
 #include "window_driver.h"
@@ -356,21 +357,38 @@ class KeyboardAndScreenReaderTest : public QObject {
             QAccessibleActionInterface::showMenuAction()));
     }
 
-    // A reader's status-bar command finds the cost among the window's children and reads it,
-    // labelled by its heading, from whichever widget has the focus.
+    // A reader's status-bar command finds the cost among the window's descendants and reads
+    // it, labelled by its heading, from whichever widget has the focus.
     void theCostIsTheWindowsStatusBar() {
         ListenedWindow driver;
         driver.Enter("txtSpeed", 0, "57");
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
         QStringList statusBars;
-        for (int i = 0; i < window->childCount(); ++i) {
-            QAccessibleInterface* child = window->child(i);
-            if (child->role() == QAccessible::StatusBar)
-                statusBars.append(LabelOf(child) + QLatin1Char(' ') +
-                                  child->text(QAccessible::Name));
-        }
+        const std::function<void(QAccessibleInterface*)> look = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (child->role() == QAccessible::StatusBar)
+                    statusBars.append(LabelOf(child) + QLatin1Char(' ') +
+                                      child->text(QAccessible::Name));
+                look(child);
+            }
+        };
+        look(QAccessible::queryAccessibleInterface(&driver.window()));
         QCOMPARE(statusBars, QStringList{CostAnnouncer::Spoken(driver.Cost())});
         QCOMPARE(statusBars.first(), QStringLiteral("Figure Cost 4.75"));
+    }
+
+    // A reader looks over the window's children on every change it hears of, with two
+    // questions to the program each: the controls stand one level down, in the client area,
+    // so that a key is answered within the toolkit's 100 ms however many controls there are.
+    void theWindowHasFewChildrenForAReader() {
+        ListenedWindow driver;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
+        QVERIFY2(window->childCount() <= 4, qPrintable(QString::number(window->childCount())));
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(driver.Cell("txtSpeed", 0));
+        QCOMPARE(cell->parent()->parent()->object(), &driver.window());
+        QCOMPARE(cell->parent()->role(), QAccessible::Client);
+        QCOMPARE(cell->parent()->text(QAccessible::Name), QString());  // not spoken
     }
 };
 

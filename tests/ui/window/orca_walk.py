@@ -5,9 +5,16 @@ The program runs on a private X display with its own D-Bus session and accessibi
 Orca speaks through speech-dispatcher's dummy output, and what it would say is read from its
 debug log. Keys are typed with xdotool as a person would type them.
 
+Orca's launcher looks for every process of its user named "orca": started beside the user's
+own screen reader it refuses to run, and told to replace it, it kills it. So the whole walk
+runs in a process namespace of its own (unshare), where the only Orca is the walk's; a
+process named "orca" that the walk starts outside it, as the user's screen reader would be,
+must outlive the walk. Where no such namespace can be had, the walk is skipped.
+
 Usage: orca_walk.py PROGRAM [--keep]   (--keep leaves the work folder with the logs)
 Exit status: 0 when every step was heard as expected, 1 when one was not, 77 when a tool it
-needs (Orca, Xvfb, openbox, xdotool, dbus-daemon, speech-dispatcher) is missing.
+needs (Orca, Xvfb, openbox, xdotool, dbus-daemon, speech-dispatcher, unshare) is missing or
+the walk cannot have a process namespace of its own.
 """
 
 import os
@@ -20,7 +27,7 @@ import tempfile
 import time
 
 SKIP = 77
-TOOLS = ["orca", "Xvfb", "openbox", "xdotool", "dbus-daemon", "speech-dispatcher"]
+TOOLS = ["orca", "Xvfb", "openbox", "xdotool", "dbus-daemon", "speech-dispatcher", "unshare"]
 AT_SPI_BUS = "/usr/libexec/at-spi-bus-launcher"
 AT_SPI_REGISTRY = "/usr/libexec/at-spi2-registryd"
 DUMMY_SPEECH = "/usr/lib/speech-dispatcher-modules/sd_dummy"
@@ -69,7 +76,28 @@ SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
 VOICE = re.compile(r"'\s*\{.*$")
 
 
+# Ways into a process namespace of the walk's own, tried in turn: root needs no user
+# namespace; anyone else keeps their own user id in one where the system allows it (Debian
+# does), or is root there where the tools are too old to keep it. /proc is mounted afresh, so
+# that Orca's search for other Orcas sees the namespace's processes alone. When the walk's
+# first process ends, the kernel ends every process left in the namespace (speech-dispatcher,
+# which leaves its parent, among them); and should unshare be stopped (a test's time running
+# out), --kill-child ends the walk with it.
+NAMESPACE = ["--pid", "--fork", "--mount-proc", "--kill-child"]
+NAMESPACES = [["unshare"] + NAMESPACE,
+              ["unshare", "--map-current-user"] + NAMESPACE,
+              ["unshare", "--map-root-user"] + NAMESPACE]
+
+# Variables that would reach the user's own servers from inside the walk: their display, D-Bus
+# session, accessibility bus, speech server and session manager. The walk starts its own.
+USERS_SERVERS = ["DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                 "AT_SPI_BUS_ADDRESS", "SPEECHD_ADDRESS", "SPEECHD_HOST", "SPEECHD_PORT",
+                 "SESSION_MANAGER"]
+
+
 def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "--inside":
+        return inside(sys.argv[2], sys.argv[3])
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
@@ -81,14 +109,76 @@ def main():
     if missing:
         print("SKIP: missing " + ", ".join(missing))
         return SKIP
+    namespace, refusals = own_namespace()
+    if namespace is None:
+        print("SKIP: the walk's Orca cannot have a process namespace of its own, and beside "
+              "the user's screen reader it would refuse to start or stop it (" +
+              "; ".join(refusals) + ")")
+        return SKIP
+    print("in a process namespace of its own: " + " ".join(namespace), flush=True)
     work = tempfile.mkdtemp(prefix="orca-walk.")
+    standin = None
     try:
-        return Walk(program, work).run()
+        standin = start_standin()
+        walked = subprocess.run(namespace + [sys.executable, os.path.abspath(__file__),
+                                             "--inside", program, work],
+                                stdin=subprocess.DEVNULL, check=False).returncode
+        survived = standin.poll() is None
+        print("%s: a process named orca outside the walk outlived it%s" %
+              ("ok" if survived else "FAIL",
+               "" if survived else " (it ended with status %s)" % standin.returncode))
+        return 0 if walked == 0 and survived else 1
     finally:
+        if standin is not None and standin.poll() is None:
+            standin.terminate()
+            standin.wait()
         if keep:
             print("logs kept in " + work)
         else:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def own_namespace():
+    """The first of NAMESPACES this user may enter, and why the others were refused."""
+    refusals = []
+    for command in NAMESPACES:
+        probe = subprocess.run(command + ["true"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                               check=False)
+        if probe.returncode == 0:
+            return command, refusals
+        refusals.append(" ".join(command[1:]) + ": " +
+                        (probe.stderr.strip().splitlines() or ["status %d" % probe.returncode])[-1])
+    return None, refusals
+
+
+def start_standin():
+    """A process named orca, as the user's screen reader would be; it waits to be stopped."""
+    standin = subprocess.Popen(
+        [sys.executable, "-c",
+         "import ctypes, signal\n"
+         "ctypes.CDLL(None, use_errno=True).prctl(15, b'orca', 0, 0, 0)  # PR_SET_NAME\n"
+         "print(flush=True)\n"
+         "signal.pause()\n"],
+        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+    standin.stdout.readline()  # named by now
+    standin.stdout.close()
+    with open("/proc/%d/comm" % standin.pid) as comm:
+        name = comm.read().strip()
+    if name != "orca":
+        standin.terminate()
+        standin.wait()
+        raise RuntimeError("the stand-in is named %r, not orca" % name)
+    return standin
+
+
+def inside(program, work):
+    """The walk itself, as the first process of its own namespace."""
+    if os.getpid() != 1:
+        print("--inside runs only as the first process of a namespace of its own",
+              file=sys.stderr)
+        return 2
+    return Walk(program, work).run()
 
 
 class Walk:
@@ -96,13 +186,13 @@ class Walk:
         self.program = program
         self.work = work
         self.processes = []
-        self.env = dict(os.environ)
+        self.env = {name: value for name, value in os.environ.items()
+                    if name not in USERS_SERVERS}
         for name in ("HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME",
                      "XDG_CACHE_HOME"):
             folder = os.path.join(work, name.lower())
             os.makedirs(folder, mode=0o700)
             self.env[name] = folder
-        self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
         speechd = os.path.join(self.env["XDG_CONFIG_HOME"], "speech-dispatcher")
         os.makedirs(speechd)
@@ -152,12 +242,16 @@ class Walk:
             self.start([AT_SPI_REGISTRY], "at-spi-registry.log")
             self.start(["openbox"], "openbox.log")
             orca_log = os.path.join(self.work, "orca.log")
-            orca = self.start(["orca", "--replace", "--debug-file=" + orca_log], "orca.out")
+            # Never --replace: alone in this namespace, it has no other Orca to replace.
+            orca = self.start(["orca", "--debug-file=" + orca_log], "orca.out")
             # Orca writes its log in blocks, so the log cannot tell when it is ready: it is
             # given the time it takes here, with room to spare.
             time.sleep(5)
             if orca.poll() is not None:
-                print("FAIL: Orca stopped at its start")
+                with open(os.path.join(self.work, "orca.out"), errors="replace") as out:
+                    said = " ".join(out.read().split())
+                print("FAIL: Orca stopped at its start, with status %d%s" %
+                      (orca.returncode, ": " + said if said else ""))
                 return 1
             self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             self.start([self.program], "program.err")
