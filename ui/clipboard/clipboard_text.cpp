@@ -22,6 +22,8 @@ namespace {
 X11Fetch OtherX11ProgramsText(QClipboard::Mode mode, Utf8Pieces& text) {
     if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return X11Fetch::NotOffered;
 #if QT_CONFIG(xcb)
+    // Set, the toolkit fetches every text, to tell whether it still needs this transfer.
+    if (qEnvironmentVariableIsSet(kToolkitPasteSwitch)) return X11Fetch::NotOffered;
     // Another platform may answer for X11 too (the headless one does, with no connection).
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return X11Fetch::NotOffered;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
