@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cmath>
@@ -109,15 +110,6 @@ void ForEachControl(const QWidget* parent, std::span<const Placement> layout, Vi
 }
 
 }  // namespace
-
-QStringList MissingLayoutNames(const QWidget* parent, std::span<const Placement> layout) {
-    QStringList missing;
-    ForEachControl(parent, layout,
-                   [&missing](QWidget* widget, const Placement&, int, const QString& name) {
-                       if (widget == nullptr) missing.append(name);
-                   });
-    return missing;
-}
 
 void ApplyLayout(QWidget* parent, std::span<const Placement> layout) {
     // A name without its widget is a slip in the table or in the widget's creation; left

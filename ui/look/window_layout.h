@@ -3,7 +3,6 @@
 
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <span>
 
 class QWidget;
@@ -44,9 +43,6 @@ QString ArrayElementName(const char* name, int index);
 
 std::span<const Placement> MainWindowLayout();
 std::span<const Placement> AboutPanelLayout();
-
-// The names in `layout` that no direct child of `parent` bears ("txtSpeed(3)" for an element).
-QStringList MissingLayoutNames(const QWidget* parent, std::span<const Placement> layout);
 
 // Places (and captions) every control of `layout` among the children of `parent`, and sizes
 // the labels marked so to their text; their fonts must be set first. A name in the layout that
