@@ -5,6 +5,7 @@
 #include <QString>
 #include <span>
 
+class QLabel;
 class QWidget;
 
 namespace figcalc::ui {
@@ -43,6 +44,10 @@ QString ArrayElementName(const char* name, int index);
 
 std::span<const Placement> MainWindowLayout();
 std::span<const Placement> AboutPanelLayout();
+
+// A label for a layout table to place: a child of `parent` named `name` (one of
+// object_names.h), showing `text` until a caption in the table replaces it.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = QString());
 
 // Places (and captions) every control of `layout` among the children of `parent`, and sizes
 // the labels marked so to their text; their fonts must be set first. A name in the layout that
