@@ -362,6 +362,8 @@ class KeyboardAndScreenReaderTest : public QObject {
         ListenedWindow driver;
         driver.Enter("txtSpeed", 0, "57");
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
+        // A reader looks for a status bar only within a window.
+        QCOMPARE(window->role(), QAccessible::Window);
         QStringList statusBars;
         for (int i = 0; i < window->childCount(); ++i) {
             QAccessibleInterface* child = window->child(i);
