@@ -19,6 +19,16 @@ int TwipsToPixels(int twips);
 inline constexpr int kClientWidthTwips = 7515;
 inline constexpr int kClientHeightTwips = 2760;
 
+// The scale factors the window can be drawn at (QT_SCALE_FACTOR, which the toolkit multiplies
+// into the screen's own scale). The window is 501 pixels wide, and no screen in use is wider
+// than 8K UHD's 7680 pixels, so beyond 15 the window fits on none. Below 0.05 the dial's
+// cells, 21 pixels wide, shrink under one pixel: nothing of the dial is drawn, and a little
+// lower there is no window at all.
+inline constexpr double kSmallestScaleFactor = 0.05;
+inline constexpr double kLargestScaleFactor = 15;
+inline constexpr int kWidestScreenPixels = 7680;
+static_assert(kLargestScaleFactor * kClientWidthTwips / kTwipsPerPixel <= kWidestScreenPixels);
+
 // One control, or a row of `count` controls `step` twips apart named "name(0)".."name(count-1)".
 struct Placement {
     const char* name;
