@@ -13,10 +13,6 @@
 namespace figcalc {
 namespace {
 
-constexpr int kWidestScreenPixels = 7680;
-constexpr int kWindowWidthPixels = ui::kClientWidthTwips / ui::kTwipsPerPixel;
-static_assert(kLargestScale * kWindowWidthPixels <= kWidestScreenPixels);
-
 std::string_view Trimmed(std::string_view text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && isBlank(text.front()))
@@ -37,7 +33,7 @@ std::optional<double> Factor(std::string_view text) {
 }
 
 bool IsUsable(std::optional<double> scale) {
-    return scale && *scale >= kSmallestScale && *scale <= kLargestScale;
+    return scale && *scale >= ui::kSmallestScaleFactor && *scale <= ui::kLargestScaleFactor;
 }
 
 // A number as the shortest text that reads back as it, in every locale.
@@ -48,7 +44,8 @@ std::string NumberText(double value) {
 }
 
 std::string NotAScale() {
-    return "is not a scale from " + NumberText(kSmallestScale) + " to " + NumberText(kLargestScale);
+    return "is not a scale from " + NumberText(ui::kSmallestScaleFactor) + " to " +
+           NumberText(ui::kLargestScaleFactor);
 }
 
 }  // namespace

@@ -11,19 +11,12 @@
 
 namespace figcalc {
 
-// The scales the window is usable at. It is 501 pixels wide, and no screen in use is wider
-// than 8K UHD's 7680 pixels: beyond 15 the window fits on none. Below 0.05 the dial's cells,
-// 21 pixels wide, shrink under one pixel: nothing of the dial is drawn, and a little lower
-// there is no window at all.
-inline constexpr double kLargestScale = 15;
-inline constexpr double kSmallestScale = 0.05;
-
 // Why the settings `globalFactor` (QT_SCALE_FACTOR's value) and `screenFactors`
 // (QT_SCREEN_SCALE_FACTORS'), each null where unset, give no usable window, said as the rest
 // of a line after "cannot open a window: "; empty where they do. Each factor is read as the
 // toolkit reads it, in the C locale's form whatever the user's locale (blanks around the
 // number and a plus sign allowed); each screen's, times the global one, must be a usable scale
-// too.
+// too. The usable scales are the window layout's (kSmallestScaleFactor to kLargestScaleFactor).
 std::string UnusableScale(const char* globalFactor, const char* screenFactors);
 
 }  // namespace figcalc

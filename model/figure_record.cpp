@@ -10,10 +10,6 @@ FigureRecord StartFigure() {
     return figure;
 }
 
-std::string_view OptionText(const FigureRecord& figure, FigureOption option) {
-    return OptionEntryText(option, figure.Option(option));
-}
-
 std::string_view OptionEntryText(FigureOption option, int position) {
     const auto entries = OptionEntries(option);
     if (position < 0 || static_cast<std::size_t>(position) >= entries.size()) return {};

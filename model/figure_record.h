@@ -55,10 +55,8 @@ struct FigureRecord {
 FigureRecord StartFigure();
 
 // The record is read by the cost engine through one snapshot of its numbers (FigureReading),
-// and the entry texts below.
+// and its options' entries through the text below.
 
-// The selected entry's text; empty when nothing (or no existing entry) is selected.
-std::string_view OptionText(const FigureRecord& figure, FigureOption option);
 // The text of the option's entry at `position`; empty for no selection or no such entry.
 std::string_view OptionEntryText(FigureOption option, int position);
 

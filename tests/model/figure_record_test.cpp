@@ -12,6 +12,7 @@ namespace {
 
 using testing_support::CellValue;
 using testing_support::OptionPosition;
+using testing_support::OptionText;
 using testing_support::WeightedAbilityCount;
 
 FigureRecord WithCodes(StatRow row, std::initializer_list<int> clicks, const std::string& code) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "figure_record.h"
 #include "reading_rule.h"
@@ -36,6 +37,11 @@ inline std::optional<double> WeightedAbilityCount(const FigureRecord& figure, St
 
 inline int OptionPosition(const FigureRecord& figure, FigureOption option) {
     return figure.Option(option);
+}
+
+// The selected entry's text; empty when nothing (or no existing entry) is selected.
+inline std::string_view OptionText(const FigureRecord& figure, FigureOption option) {
+    return OptionEntryText(option, figure.Option(option));
 }
 
 }  // namespace figcalc::testing_support

@@ -19,19 +19,27 @@
 #include "dial_cell_edit.h"
 #include "figure_commands.h"
 #include "figure_cost.h"
+#include "object_names.h"
 
 namespace figcalc::ui::testing_support {
 
+namespace names = object_names;
+
 // The window's widget names, in the window's order (and its tab order).
-inline constexpr const char* kRows[] = {"txtSpeed", "txtAttack", "txtDefense", "txtDamage"};
-inline constexpr const char* kOptionLists[] = {"cboFaction", "cboRange", "cboCavalry", "cboArrows",
-                                               "cboArc"};
-inline constexpr const char* kAbilityLists[] = {"cboSpeedSA", "cboAttackSA", "cboDefenseSA",
-                                                "cboDamageSA"};
+inline constexpr const char* kRows[] = {names::kSpeedCells, names::kAttackCells,
+                                        names::kDefenseCells, names::kDamageCells};
+inline constexpr const char* kOptionLists[] = {names::kFactionList, names::kRangeList,
+                                               names::kCavalryList, names::kArrowsList,
+                                               names::kArcList};
+inline constexpr const char* kAbilityLists[] = {names::kSpeedAbilityList, names::kAttackAbilityList,
+                                                names::kDefenseAbilityList,
+                                                names::kDamageAbilityList};
 // The option lists, then the ability lists.
-inline constexpr const char* kLists[] = {"cboFaction",  "cboRange",     "cboCavalry",
-                                         "cboArrows",   "cboArc",       "cboSpeedSA",
-                                         "cboAttackSA", "cboDefenseSA", "cboDamageSA"};
+inline constexpr const char* kLists[] = {names::kFactionList,       names::kRangeList,
+                                         names::kCavalryList,       names::kArrowsList,
+                                         names::kArcList,           names::kSpeedAbilityList,
+                                         names::kAttackAbilityList, names::kDefenseAbilityList,
+                                         names::kDamageAbilityList};
 
 // What an input method sends: `committed` goes into the text, `preedit` waits for more keys.
 inline void Commit(QWidget* target, const QString& committed, const QString& preedit = QString()) {
@@ -121,7 +129,7 @@ class WindowDriver {
     DialCellEdit* Cell(const char* row, int index) const {
         return Find<DialCellEdit>(QStringLiteral("%1(%2)").arg(QLatin1String(row)).arg(index));
     }
-    QString Cost() const { return Find<QLabel>(QStringLiteral("lblCost"))->text(); }
+    QString Cost() const { return Find<QLabel>(QLatin1String(names::kCost))->text(); }
     QWidget* Focused() const { return QApplication::focusWidget(); }
     QString FocusedName() const { return Focused() ? Focused()->objectName() : QString(); }
 

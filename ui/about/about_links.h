@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "object_names.h"
+
 namespace figcalc::ui {
 
 struct AboutLink {
@@ -13,10 +15,10 @@ struct AboutLink {
 };
 
 inline constexpr std::array<AboutLink, 3> kAboutLinks = {{
-    {"lblStonecairnClan", "Visit the Stonecairn Clan Website here",
+    {object_names::kClanLink, "Visit the Stonecairn Clan Website here",
      "https://stonecairn-clan.example/"},
-    {"lblWeb", "www.embervale.example", "https://www.embervale.example/"},
-    {"lblEmail", "figcalc@embervale.example", "mailto:figcalc@embervale.example"},
+    {object_names::kWebLink, "www.embervale.example", "https://www.embervale.example/"},
+    {object_names::kMailLink, "figcalc@embervale.example", "mailto:figcalc@embervale.example"},
 }};
 
 // The maker's web site and mail address, which the command line's help names too.

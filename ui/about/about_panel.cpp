@@ -13,6 +13,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "about_links.h"
+#include "object_names.h"
 #include "program_version.h"
 #include "shape_widget.h"
 #include "window_fonts.h"
@@ -28,6 +29,8 @@ static void RegisterPictures() {
 namespace figcalc::ui {
 namespace {
 
+namespace names = object_names;
+
 // Dark red, RGB 64, 0, 0: the panel's frames and links.
 const QColor kDarkRed(64, 0, 0);
 
@@ -42,12 +45,6 @@ QCursor LinkCursor(qreal devicePixelRatio) {
     const QPixmap hand =
         QIcon(QStringLiteral(":/figcalc/link-cursor.png")).pixmap(QSize(32, 32), devicePixelRatio);
     return QCursor(hand, 9, 1);
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
 }
 
 QLabel* NewPicture(QWidget* parent, const char* name, const char* spokenName) {
@@ -128,7 +125,7 @@ void LinkLabel::paintEvent(QPaintEvent* event) {
 
 AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
     RegisterPictures();
-    setObjectName(QStringLiteral("picAbout"));
+    setObjectName(QLatin1String(names::kAboutPanel));
     // Its frames and links are dark red, so it keeps a light face and black text whatever the
     // desktop's theme.
     QPalette colours = palette();
@@ -139,15 +136,16 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::TabFocus);
 
     ShapeWidget::Outline(this, kDarkRed, Qt::SolidLine, 5)
-        ->setObjectName(QStringLiteral("shpBoarder"));
-    NewPicture(this, "imgIcon", "Program icon");
-    QLabel* name = NewLabel(this, "lblName", QString::fromLatin1(kProgramName));
+        ->setObjectName(QLatin1String(names::kPanelBorder));
+    NewPicture(this, names::kProgramIcon, "Program icon");
+    QLabel* name = NewLabel(this, names::kProgramName, QString::fromLatin1(kProgramName));
     name->setFont(WindowFont(8.25, true));
     name->setWordWrap(true);
-    NewLabel(this, "lblVersion", QString::fromLatin1(kVersionAndBuild));
-    ShapeWidget::Outline(this, kDarkRed, Qt::DotLine, 1)->setObjectName(QStringLiteral("Shape2"));
-    NewLabel(this, "lblQuillmoss", QString::fromLatin1(kCredit))->setWordWrap(true);
-    NewPicture(this, "imgEmbervale", "Embervale logo");
+    NewLabel(this, names::kProgramVersion, QString::fromLatin1(kVersionAndBuild));
+    ShapeWidget::Outline(this, kDarkRed, Qt::DotLine, 1)
+        ->setObjectName(QLatin1String(names::kCreditBox));
+    NewLabel(this, names::kCredit, QString::fromLatin1(kCredit))->setWordWrap(true);
+    NewPicture(this, names::kMakerLogo, "Embervale logo");
     for (const AboutLink& link : kAboutLinks)
         new LinkLabel(this, link.label, link.caption, link.address);
 
@@ -156,7 +154,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
     setAccessibleDescription(QStringLiteral("%1. %2 Escape closes it.")
                                  .arg(QLatin1String(kVersionAndBuild), QLatin1String(kCredit)));
     ApplyLayout(this, AboutPanelLayout());
-    for (const char* name : {"lblWeb", "lblEmail"}) {
+    for (const char* name : {names::kWebLink, names::kMailLink}) {
         findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)
             ->setAlignment(Qt::AlignCenter);
     }
@@ -233,9 +231,10 @@ void AboutPanel::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!hasFocus()) return;
     // The focus mark around the program's name and version, the panel's heading.
-    const auto* name = findChild<QLabel*>(QStringLiteral("lblName"), Qt::FindDirectChildrenOnly);
+    const auto* name =
+        findChild<QLabel*>(QLatin1String(names::kProgramName), Qt::FindDirectChildrenOnly);
     const auto* version =
-        findChild<QLabel*>(QStringLiteral("lblVersion"), Qt::FindDirectChildrenOnly);
+        findChild<QLabel*>(QLatin1String(names::kProgramVersion), Qt::FindDirectChildrenOnly);
     QPainter painter(this);
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
@@ -252,8 +251,8 @@ void AboutPanel::LoadPictures() {
         const char* resource;  // with a twice as large "@2x" picture beside it
         QSize size;
     } pictures[] = {
-        {"imgIcon", ":/figcalc/icon-32.png", QSize(32, 32)},
-        {"imgEmbervale", ":/figcalc/embervale.png", QSize(50, 29)},
+        {names::kProgramIcon, ":/figcalc/icon-32.png", QSize(32, 32)},
+        {names::kMakerLogo, ":/figcalc/embervale.png", QSize(50, 29)},
     };
     for (const auto& picture : pictures) {
         // Through QIcon, which picks the "@2x" picture on a screen scaled to 200 %.

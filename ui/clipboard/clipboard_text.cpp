@@ -25,6 +25,8 @@ namespace {
 std::optional<X11SelectionRequest> OtherX11ProgramsText(QClipboard::Mode mode) {
     if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return std::nullopt;
 #if QT_CONFIG(xcb)
+    // Set, the toolkit fetches every text, to tell whether it still needs this transfer.
+    if (qEnvironmentVariableIsSet(kToolkitPasteSwitch)) return std::nullopt;
     // Another platform may answer for X11 too (the headless one does, with no connection).
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

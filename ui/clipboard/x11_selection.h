@@ -11,6 +11,24 @@
 // known before the first piece arrives where the owner names it, a transfer too large for the
 // memory left is drained and freed, and what the owner sends is checked: pieces of another
 // type or format than asked for end the transfer.
+//
+// Why it exists, and when it can go. The toolkit shows the fault in Qt 6.4.2, as Debian 12
+// ships it (qt6-base-dev 6.4.2+dfsg-10): pasting another program's 200 MB text into a cell,
+// with room for the text's bytes once and a half, leaves 196 MB held after the paste is
+// refused; through this transfer, under 32 MB. It also hands a text that never arrives over as
+// an empty one, which replaces the selection. tests/ui/clipboard/x11_paste_test shows both
+// (aTextTooLargeForTheMemoryLeftLeavesNothingBehind, aTextThatNeverArrivesLeavesTheLineAsItWas)
+// once the toolkit's path is put back: with the environment variable kToolkitPasteSwitch names
+// set, every paste goes through the toolkit's clipboard instead, and those two cases fail:
+//
+//     FIGCALC_PASTE_THROUGH_TOOLKIT=1 ctest --test-dir build/release -R x11_paste_test
+//
+// No toolkit release is known to mend it. After an upgrade of the toolkit, run that line: where
+// it passes, the toolkit frees a refused text itself. This transfer is then still what keeps a
+// slow owner from freezing the window, as the toolkit's clipboard waits for the whole text
+// (the same test's whatEndsAWaitingPaste cases show it with the switch set); once the toolkit
+// also reads a clipboard without waiting, this file, x11_selection.cpp and the X11 branch of
+// clipboard_text.cpp can be deleted.
 
 #include <chrono>
 #include <cstddef>
@@ -35,6 +53,10 @@ struct X11TransferBounds {
     std::chrono::milliseconds silence{5000};
     std::chrono::milliseconds whole{60000};
 };
+
+// The environment variable that, set to anything, leaves every paste to the toolkit's own
+// transfer: how to tell whether the toolkit still needs this one (see above).
+inline constexpr char kToolkitPasteSwitch[] = "FIGCALC_PASTE_THROUGH_TOOLKIT";
 
 struct X11SelectionRequest {
     // The display's name, as the caller's own connection was opened with it; empty: the

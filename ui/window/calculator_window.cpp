@@ -26,6 +26,7 @@
 #include "figure_commands.h"
 #include "figure_cost.h"
 #include "figure_state.h"
+#include "object_names.h"
 #include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
 #include "selection_list.h"
@@ -37,6 +38,8 @@
 
 namespace figcalc::ui {
 namespace {
+
+namespace names = object_names;
 
 constexpr const char* kCaption = "TLR Figure Cost Calculator";
 
@@ -51,9 +54,11 @@ struct OptionListNames {
     const char* label;  // the list's heading
 };
 constexpr OptionListNames kOptionLists[kFigureOptionCount] = {
-    {FigureOption::Faction, "cboFaction", "Label5"}, {FigureOption::Range, "cboRange", "Label1"},
-    {FigureOption::Cavalry, "cboCavalry", "Label4"}, {FigureOption::Arrows, "cboArrows", "Label3"},
-    {FigureOption::Arc, "cboArc", "Label2"},
+    {FigureOption::Faction, names::kFactionList, names::kFactionLabel},
+    {FigureOption::Range, names::kRangeList, names::kRangeLabel},
+    {FigureOption::Cavalry, names::kCavalryList, names::kCavalryLabel},
+    {FigureOption::Arrows, names::kArrowsList, names::kArrowsLabel},
+    {FigureOption::Arc, names::kArcList, names::kArcLabel},
 };
 
 // The names of each stat row's widgets, indexed by StatRow.
@@ -63,10 +68,10 @@ struct RowNames {
     const char* abilityList;  // the row's special-ability list
 };
 constexpr RowNames kRowNames[kStatRowCount] = {
-    {"Label6", "txtSpeed", "cboSpeedSA"},
-    {"Label7", "txtAttack", "cboAttackSA"},
-    {"Label8", "txtDefense", "cboDefenseSA"},
-    {"Label9", "txtDamage", "cboDamageSA"},
+    {names::kSpeedLabel, names::kSpeedCells, names::kSpeedAbilityList},
+    {names::kAttackLabel, names::kAttackCells, names::kAttackAbilityList},
+    {names::kDefenseLabel, names::kDefenseCells, names::kDefenseAbilityList},
+    {names::kDamageLabel, names::kDamageCells, names::kDamageAbilityList},
 };
 
 const RowNames& NamesOf(StatRow row) {
@@ -114,12 +119,6 @@ QString AbilityName(StatRow row, int code) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QLabel* NewLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 }  // namespace
 
 frmFigCalc::frmFigCalc(QWidget* parent)
@@ -127,7 +126,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       decimalSeparator_(QLocale().decimalPoint().toStdString()) {
     InstallWindowAccessibility();  // before any of its widgets is made
-    setObjectName(QStringLiteral("frmFigCalc"));
+    setObjectName(QLatin1String(names::kWindow));
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(WindowIcon());
     setFont(WindowFont(8.25, false));
@@ -252,7 +251,7 @@ void frmFigCalc::CreateOptionLists() {
 void frmFigCalc::CreateDial() {
     for (int index = 0; index < kClickCount; ++index) {
         QLabel* number = NewLabel(client_, "");
-        number->setObjectName(ArrayElementName("Label10", index));
+        number->setObjectName(ArrayElementName(names::kClickNumbers, index));
         number->setText(QString::number(index + 1));
         number->setAlignment(Qt::AlignCenter);
     }
@@ -270,7 +269,7 @@ void frmFigCalc::CreateDial() {
 }
 
 void frmFigCalc::CreateAbilityLists() {
-    NewLabel(client_, "Label13");
+    NewLabel(client_, names::kAbilityListsLabel);
     for (StatRow row : kStatRows) {
         auto* list = new AbilityList(client_);
         list->setObjectName(QLatin1String(NamesOf(row).abilityList));
@@ -291,11 +290,11 @@ void frmFigCalc::CreateAbilityLists() {
 
 void frmFigCalc::CreateCostDisplay() {
     costBox_ = ShapeWidget::Filled(client_, kCostBackground);
-    costBox_->setObjectName(QStringLiteral("Shape1"));
-    QLabel* heading = NewLabel(client_, "Label11");
+    costBox_->setObjectName(QLatin1String(names::kCostBox));
+    QLabel* heading = NewLabel(client_, names::kCostHeading);
     heading->setAlignment(Qt::AlignCenter);
     lblCost = new CostLabel(client_);
-    lblCost->setObjectName(QStringLiteral("lblCost"));
+    lblCost->setObjectName(QLatin1String(names::kCost));
     lblCost->setAlignment(Qt::AlignCenter);
     heading->setBuddy(lblCost);  // a screen reader says "Figure Cost 4.75"
     // They stand on the fixed light yellow, so their text is black whatever the desktop's
@@ -312,9 +311,9 @@ void frmFigCalc::CreateCostDisplay() {
 
 void frmFigCalc::CreateButtons() {
     cmdReset = new QPushButton(client_);
-    cmdReset->setObjectName(QStringLiteral("cmdReset"));
+    cmdReset->setObjectName(QLatin1String(names::kClearButton));
     cmdAbout = new QPushButton(client_);
-    cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
+    cmdAbout->setObjectName(QLatin1String(names::kAboutButton));
     for (QPushButton* button : {cmdReset, cmdAbout})
         button->setAutoDefault(false);
 }

@@ -13,7 +13,5 @@ namespace figcalc::ui {
 
 // The accessibility factory for CostLabel.
 QAccessibleInterface* CostDisplayAccessibleFactory(const QString& className, QObject* object);
-// The accessibility factory for the calculator window, which holds the status bar.
-QAccessibleInterface* CalculatorWindowAccessibleFactory(const QString& className, QObject* object);
 
 }  // namespace figcalc::ui

@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "catalogues.h"
+#include "layout_names.h"
 #include "window_driver.h"
 #include "window_layout.h"
 
 using figcalc::ui::DialCellEdit;
+using figcalc::ui::testing_support::MissingLayoutNames;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
@@ -78,11 +80,9 @@ class CalculatorWindowTest : public QObject {
     void everyPlacedNameHasItsWidget() {
         WindowDriver driver;
         const QWidget* client = driver.Find<QWidget>(QStringLiteral("client"));
-        QCOMPARE(figcalc::ui::MissingLayoutNames(client, figcalc::ui::MainWindowLayout()),
-                 QStringList());
+        QCOMPARE(MissingLayoutNames(client, figcalc::ui::MainWindowLayout()), QStringList());
         const QWidget* panel = driver.Find<QWidget>(QStringLiteral("picAbout"));
-        QCOMPARE(figcalc::ui::MissingLayoutNames(panel, figcalc::ui::AboutPanelLayout()),
-                 QStringList());
+        QCOMPARE(MissingLayoutNames(panel, figcalc::ui::AboutPanelLayout()), QStringList());
 
         const figcalc::ui::Placement slips[] = {
             {"cmdReset", 0, 0, 10, 10},
@@ -90,7 +90,7 @@ class CalculatorWindowTest : public QObject {
             {"txtSpeed", 0, 0, 10, 10, nullptr, 13, 360},  // one beyond the last click
             {"lblWeb", 0, 0, 10, 10},                      // the panel's, not the window's own
         };
-        QCOMPARE(figcalc::ui::MissingLayoutNames(client, slips),
+        QCOMPARE(MissingLayoutNames(client, slips),
                  QStringList({"cmdClear", "txtSpeed(12)", "lblWeb"}));
     }
 

@@ -362,6 +362,9 @@ class KeyboardAndScreenReaderTest : public QObject {
     void theCostIsTheWindowsStatusBar() {
         ListenedWindow driver;
         driver.Enter("txtSpeed", 0, "57");
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
+        // A reader looks for a status bar only within a window.
+        QCOMPARE(window->role(), QAccessible::Window);
         QStringList statusBars;
         const std::function<void(QAccessibleInterface*)> look = [&](QAccessibleInterface* node) {
             for (int i = 0; i < node->childCount(); ++i) {
@@ -372,7 +375,7 @@ class KeyboardAndScreenReaderTest : public QObject {
                 look(child);
             }
         };
-        look(QAccessible::queryAccessibleInterface(&driver.window()));
+        look(window);
         QCOMPARE(statusBars, QStringList{CostAnnouncer::Spoken(driver.Cost())});
         QCOMPARE(statusBars.first(), QStringLiteral("Figure Cost 4.75"));
     }

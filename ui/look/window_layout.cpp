@@ -2,61 +2,66 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cmath>
 
+#include "object_names.h"
+
 namespace figcalc::ui {
 namespace {
+
+namespace names = object_names;
 
 constexpr int kClickStep = 360;  // twips between dial columns
 
 // Left, top, width, height in twips from the client area's top-left corner.
 constexpr std::array kMainWindow = {
-    SizedToText({"Label5", 120, 180, 645, 195, "Faction"}),
-    Placement{"cboFaction", 900, 120, 2595, 315},
-    SizedToText({"Label1", 3660, 180, 570, 195, "Range"}),
-    Placement{"cboRange", 4320, 120, 855, 315},
-    SizedToText({"Label4", 120, 600, 645, 195, "Cavalry"}),
-    Placement{"cboCavalry", 900, 540, 855, 315},
-    SizedToText({"Label3", 1980, 600, 585, 195, "Arrows"}),
-    Placement{"cboArrows", 2700, 540, 795, 315},
-    SizedToText({"Label2", 3660, 600, 300, 195, "Arc"}),
-    Placement{"cboArc", 4320, 540, 855, 315},
-    Placement{"Label10", 900, 1020, 315, 195, nullptr, 12, kClickStep},  // click numbers
-    SizedToText({"Label6", 120, 1320, 555, 195, "Speed"}),
-    SizedToText({"Label7", 120, 1680, 570, 195, "Attack"}),
-    SizedToText({"Label8", 120, 2040, 720, 195, "Defense"}),
-    SizedToText({"Label9", 120, 2400, 705, 195, "Damage"}),
-    Placement{"txtSpeed", 900, 1260, 315, 315, nullptr, 12, kClickStep},
-    Placement{"txtAttack", 900, 1620, 315, 315, nullptr, 12, kClickStep},
-    Placement{"txtDefense", 900, 1980, 315, 315, nullptr, 12, kClickStep},
-    Placement{"txtDamage", 900, 2340, 315, 315, nullptr, 12, kClickStep},
-    SizedToText({"Label13", 5280, 1020, 1215, 195, "Special Ability"}),
-    Placement{"cboSpeedSA", 5280, 1260, 2115, 315},
-    Placement{"cboAttackSA", 5280, 1620, 2115, 315},
-    Placement{"cboDefenseSA", 5280, 1980, 2115, 315},
-    Placement{"cboDamageSA", 5280, 2340, 2115, 315},
-    Placement{"Shape1", 5280, 120, 1155, 735},
-    SizedToText({"Label11", 5340, 180, 1050, 195, "Figure Cost"}),
-    SizedToText({"lblCost", 5760, 480, 195, 300, "0"}),
-    Placement{"cmdReset", 6540, 120, 855, 375, "Clear"},
-    Placement{"cmdAbout", 6540, 480, 855, 375, "About"},
-    Placement{"picAbout", 2100, 70, 3390, 2595},
+    SizedToText({names::kFactionLabel, 120, 180, 645, 195, "Faction"}),
+    Placement{names::kFactionList, 900, 120, 2595, 315},
+    SizedToText({names::kRangeLabel, 3660, 180, 570, 195, "Range"}),
+    Placement{names::kRangeList, 4320, 120, 855, 315},
+    SizedToText({names::kCavalryLabel, 120, 600, 645, 195, "Cavalry"}),
+    Placement{names::kCavalryList, 900, 540, 855, 315},
+    SizedToText({names::kArrowsLabel, 1980, 600, 585, 195, "Arrows"}),
+    Placement{names::kArrowsList, 2700, 540, 795, 315},
+    SizedToText({names::kArcLabel, 3660, 600, 300, 195, "Arc"}),
+    Placement{names::kArcList, 4320, 540, 855, 315},
+    Placement{names::kClickNumbers, 900, 1020, 315, 195, nullptr, 12, kClickStep},
+    SizedToText({names::kSpeedLabel, 120, 1320, 555, 195, "Speed"}),
+    SizedToText({names::kAttackLabel, 120, 1680, 570, 195, "Attack"}),
+    SizedToText({names::kDefenseLabel, 120, 2040, 720, 195, "Defense"}),
+    SizedToText({names::kDamageLabel, 120, 2400, 705, 195, "Damage"}),
+    Placement{names::kSpeedCells, 900, 1260, 315, 315, nullptr, 12, kClickStep},
+    Placement{names::kAttackCells, 900, 1620, 315, 315, nullptr, 12, kClickStep},
+    Placement{names::kDefenseCells, 900, 1980, 315, 315, nullptr, 12, kClickStep},
+    Placement{names::kDamageCells, 900, 2340, 315, 315, nullptr, 12, kClickStep},
+    SizedToText({names::kAbilityListsLabel, 5280, 1020, 1215, 195, "Special Ability"}),
+    Placement{names::kSpeedAbilityList, 5280, 1260, 2115, 315},
+    Placement{names::kAttackAbilityList, 5280, 1620, 2115, 315},
+    Placement{names::kDefenseAbilityList, 5280, 1980, 2115, 315},
+    Placement{names::kDamageAbilityList, 5280, 2340, 2115, 315},
+    Placement{names::kCostBox, 5280, 120, 1155, 735},
+    SizedToText({names::kCostHeading, 5340, 180, 1050, 195, "Figure Cost"}),
+    SizedToText({names::kCost, 5760, 480, 195, 300, "0"}),
+    Placement{names::kClearButton, 6540, 120, 855, 375, "Clear"},
+    Placement{names::kAboutButton, 6540, 480, 855, 375, "About"},
+    Placement{names::kAboutPanel, 2100, 70, 3390, 2595},
 };
 
 // The about panel's children, from the panel's top-left corner.
 constexpr std::array kAboutPanel = {
-    Placement{"shpBoarder", 30, 30, 3315, 2535},
-    Placement{"imgIcon", 120, 180, 480, 480},
-    Placement{"lblName", 720, 120, 2145, 435},
-    SizedToText({"lblVersion", 720, 540, 1980, 195}),
-    Placement{"Shape2", 120, 840, 3135, 1035},
-    Placement{"lblQuillmoss", 180, 900, 2985, 615},
-    SizedToText({"lblStonecairnClan", 180, 1560, 2700, 195}),
-    Placement{"imgEmbervale", 120, 1980, 750, 435},
-    SizedToText({"lblWeb", 900, 1980, 1740, 195}),
-    SizedToText({"lblEmail", 900, 2220, 2280, 195}),
+    Placement{names::kPanelBorder, 30, 30, 3315, 2535},
+    Placement{names::kProgramIcon, 120, 180, 480, 480},
+    Placement{names::kProgramName, 720, 120, 2145, 435},
+    SizedToText({names::kProgramVersion, 720, 540, 1980, 195}),
+    Placement{names::kCreditBox, 120, 840, 3135, 1035},
+    Placement{names::kCredit, 180, 900, 2985, 615},
+    SizedToText({names::kClanLink, 180, 1560, 2700, 195}),
+    Placement{names::kMakerLogo, 120, 1980, 750, 435},
+    SizedToText({names::kWebLink, 900, 1980, 1740, 195}),
+    SizedToText({names::kMailLink, 900, 2220, 2280, 195}),
 };
 
 void Place(QWidget* widget, const Placement& placement, int index) {
@@ -78,6 +83,12 @@ void Place(QWidget* widget, const Placement& placement, int index) {
 
 int TwipsToPixels(int twips) {
     return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
 }
 
 QString ArrayElementName(const char* name, int index) {
@@ -109,15 +120,6 @@ void ForEachControl(const QWidget* parent, std::span<const Placement> layout, Vi
 }
 
 }  // namespace
-
-QStringList MissingLayoutNames(const QWidget* parent, std::span<const Placement> layout) {
-    QStringList missing;
-    ForEachControl(parent, layout,
-                   [&missing](QWidget* widget, const Placement&, int, const QString& name) {
-                       if (widget == nullptr) missing.append(name);
-                   });
-    return missing;
-}
 
 void ApplyLayout(QWidget* parent, std::span<const Placement> layout) {
     // A name without its widget is a slip in the table or in the widget's creation; left
