@@ -14,7 +14,7 @@ enum class Request {
     Window,   // the window, with the figure file the command line names, if any
     Help,     // -h, --help: wins over everything else
     Version,  // -v, --version
-    Price,    // --cost or --breakdown: the pricing command reads the arguments itself
+    Price,    // --cost, --breakdown, --tune or --compare: the pricing command reads the arguments
     Refused,  // an argument the program does not know; nothing else is done
 };
 

@@ -1,6 +1,7 @@
 // The pricing run: each file is read a piece at a time and each figure priced and written as
 // soon as it is read, so that the memory of a run is that of one figure whatever the number of
-// figures, and a pipe gets its results while its figures still come.
+// figures, and a pipe gets its results while its figures still come. A comparison reads its
+// two figures the same way and writes its one result once both are read.
 #include "pricing_command.h"
 
 #include <fcntl.h>
@@ -17,24 +18,47 @@
 #include <string>
 #include <vector>
 
+#include "cell_worth.h"
 #include "cost_breakdown.h"
+#include "cost_comparison.h"
 #include "figure_cost.h"
 #include "figure_text.h"
 #include "message_text.h"
+#include "tuning_figure.h"
 
 namespace figcalc {
 namespace {
 
 constexpr std::string_view kCostOption = "--cost";
 constexpr std::string_view kBreakdownOption = "--breakdown";
+constexpr std::string_view kTuneOption = "--tune";
+constexpr std::string_view kCompareOption = "--compare";
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kStandardInput = "-";
 // How standard input is named where a file's name would stand.
 constexpr std::string_view kStandardInputName = "(standard input)";
 // What stands in place of the result of a figure that cannot be read.
 constexpr std::string_view kNotRead = "cannot be read";
+// What stands in place of a comparison whose two figures are not both read.
+constexpr std::string_view kNotCompared = "cannot be compared";
 
-enum class PricingMode { Cost, Breakdown };
+enum class PricingMode { Cost, Breakdown, Tune, Compare };
+
+struct ModeOption {
+    std::string_view option;
+    PricingMode mode;
+};
+constexpr ModeOption kModeOptions[] = {{kCostOption, PricingMode::Cost},
+                                       {kBreakdownOption, PricingMode::Breakdown},
+                                       {kTuneOption, PricingMode::Tune},
+                                       {kCompareOption, PricingMode::Compare}};
+
+std::optional<PricingMode> ModeOf(std::string_view argument) {
+    for (const ModeOption& mode : kModeOptions) {
+        if (mode.option == argument) return mode.mode;
+    }
+    return std::nullopt;
+}
 
 struct PricingArguments {
     PricingMode mode = PricingMode::Cost;
@@ -57,17 +81,30 @@ std::optional<PricingArguments> ReadArguments(int argc, const char* const argv[]
             arguments.files.push_back(argument);
         } else if (argument == kEndOfOptions) {
             optionsEnded = true;
-        } else if (IsPricingOption(argument)) {
+        } else if (const std::optional<PricingMode> mode = ModeOf(argument)) {
             if (modeOption && *modeOption != argument) {
-                complaint = "--cost and --breakdown cannot be given together";
+                complaint = std::string(*modeOption) + " and " + std::string(argument) +
+                            " cannot be given together";
                 return std::nullopt;
             }
             modeOption = argument;
-            arguments.mode = argument == kCostOption ? PricingMode::Cost : PricingMode::Breakdown;
+            arguments.mode = *mode;
         } else {
             complaint = "unknown option '" + ShownBytes(argument) + "'";
             return std::nullopt;
         }
+    }
+    if (arguments.mode == PricingMode::Compare) {
+        // Two figures, each named: a comparison with one side taken from nowhere is a slip.
+        if (arguments.files.size() != 2) {
+            complaint = "--compare takes two figure files, A and B (- for standard input)";
+            return std::nullopt;
+        }
+        if (arguments.files[0] == kStandardInput && arguments.files[1] == kStandardInput) {
+            complaint = "--compare can read only one of A and B from standard input";
+            return std::nullopt;
+        }
+        return arguments;
     }
     if (arguments.files.empty()) arguments.files.push_back(kStandardInput);
     return arguments;
@@ -210,9 +247,13 @@ class PricingRun {
           form_(arguments.files.size() > 1 ? Form::Named : Form::Undecided) {}
 
     int Run() {
-        for (std::string_view file : arguments_.files) {
-            PriceFile(file);
-            if (output_.Failure() != 0) break;
+        if (arguments_.mode == PricingMode::Compare) {
+            Compare(arguments_.files[0], arguments_.files[1]);
+        } else {
+            for (std::string_view file : arguments_.files) {
+                PriceFile(file);
+                if (output_.Failure() != 0) break;
+            }
         }
         output_.Flush();
         if (output_.Failure() != 0) {
@@ -230,8 +271,12 @@ class PricingRun {
     // names from its first: whether another follows is not known without waiting for it.
     enum class Form { Undecided, Alone, Named };
 
+    static std::string NameOf(std::string_view file) {
+        return ShownBytes(file == kStandardInput ? kStandardInputName : file);
+    }
+
     void PriceFile(std::string_view file) {
-        const std::string name = ShownBytes(file == kStandardInput ? kStandardInputName : file);
+        const std::string name = NameOf(file);
         OpenedFile opened;
         std::string reason;
         if (!Open(file, streams_.input, opened, reason)) {
@@ -244,22 +289,32 @@ class PricingRun {
         InputFile input(opened.descriptor, streams_.input, opened.owned, !opened.plain,
                         [this] { output_.Flush(); });
         FigureTextReader reader(input);
-        FigureNumbersEntry entry;  // the engine's numbers, no cell's text
+        // The worth of a cell depends on whether its text is a plain number, so the tuning
+        // keeps the cells' texts; pricing needs only their numbers.
+        if (arguments_.mode == PricingMode::Tune)
+            PriceFigures<FigureTextEntry>(name, reader);
+        else
+            PriceFigures<FigureNumbersEntry>(name, reader);
+    }
+
+    template <typename Entry>
+    void PriceFigures(const std::string& name, FigureTextReader& reader) {
+        Entry entry;
         bool any = false;
         while (reader.Next(entry)) {
-            if (const FigureTextError* error = entry.Error()) {
-                Complain(name + ":" + std::to_string(error->line) + ": " + error->Reason());
-            }
+            if (const FigureTextError* error = entry.Error()) ComplainAt(name, *error);
             // A plain file is read on to the next figure's start without waiting.
             if (form_ == Form::Undecided)
                 form_ = reader.AnotherFigureFollows() ? Form::Named : Form::Alone;
             any = true;
-            Print(name, entry);
+            if (entry.Error() != nullptr)
+                PrintNotRead(name, entry.firstLine);
+            else
+                Print(name, entry.firstLine, *entry.Figure());
             if (output_.Failure() != 0) return;
         }
         const FigureTextError* stop = reader.RestNotRead();
-        if (stop != nullptr)
-            Complain(name + ":" + std::to_string(stop->line) + ": " + stop->Reason());
+        if (stop != nullptr) ComplainAt(name, *stop);
         if (!any) {
             if (stop == nullptr) Complain(name + ":1: no figure here; expected a figure text");
             if (form_ == Form::Undecided) form_ = Form::Alone;
@@ -275,40 +330,101 @@ class PricingRun {
         output_.Write("\t");
     }
 
-    void Print(std::string_view name, const FigureNumbersEntry& entry) {
-        if (entry.Error() != nullptr) {
-            PrintNotRead(name, entry.firstLine);
-            return;
+    // Whether each figure's result takes several lines, with a blank line between figures.
+    bool ResultsAreBlocks() const {
+        return arguments_.mode == PricingMode::Breakdown || arguments_.mode == PricingMode::Tune;
+    }
+
+    // A result of several lines, each named as a one-line result is.
+    void PrintBlock(std::string_view name, std::size_t line, std::string_view text) {
+        if (printedAny_) output_.Write("\n");
+        std::string prefix;
+        if (form_ == Form::Named) prefix = std::string(name) + "\t" + std::to_string(line) + "\t";
+        output_.Write(Prefixed(prefix, text));
+    }
+
+    void Print(std::string_view name, std::size_t line, const FigureNumbers& figure) {
+        if (arguments_.mode == PricingMode::Cost) {
+            Prefix(name, line);
+            output_.Write(AmountText(FigureCost(FigureReading(figure.dial, figure.options)), "."));
+            output_.Write("\n");
+        } else {
+            PrintBlock(name, line,
+                       BreakdownText(BreakdownRows(BreakDown(figure.dial, figure.options), ".")));
         }
-        const FigureNumbers& figure = *entry.Figure();
-        switch (arguments_.mode) {
-            case PricingMode::Cost:
-                Prefix(name, entry.firstLine);
-                output_.Write(
-                    AmountText(FigureCost(FigureReading(figure.dial, figure.options)), "."));
-                output_.Write("\n");
-                break;
-            case PricingMode::Breakdown: {
-                if (printedAny_) output_.Write("\n");
-                std::string prefix;
-                if (form_ == Form::Named)
-                    prefix = std::string(name) + "\t" + std::to_string(entry.firstLine) + "\t";
-                output_.Write(Prefixed(prefix, BreakdownText(BreakdownRows(
-                                                   BreakDown(figure.dial, figure.options), "."))));
-                break;
-            }
-        }
+        printedAny_ = true;
+    }
+
+    void Print(std::string_view name, std::size_t line, const FigureRecord& figure) {
+        PrintBlock(name, line, WorthText(WorthOf(ReadTuningFigure(figure)), "."));
         printedAny_ = true;
     }
 
     // The one line of a figure, or a file, that cannot be read, in the place of its result.
     void PrintNotRead(std::string_view name, std::optional<std::size_t> line) {
         allPriced_ = false;
-        if (arguments_.mode == PricingMode::Breakdown && printedAny_) output_.Write("\n");
+        if (ResultsAreBlocks() && printedAny_) output_.Write("\n");
         Prefix(name, line);
         output_.Write(kNotRead);
         output_.Write("\n");
         printedAny_ = true;
+    }
+
+    // Both figures are read, each reported on its own where it cannot be, before the one
+    // result: the comparison, or the line that stands in its place.
+    void Compare(std::string_view a, std::string_view b) {
+        std::optional<CostBreakdown> first = BreakdownOfTheOneFigure(a);
+        std::optional<CostBreakdown> second = BreakdownOfTheOneFigure(b);
+        if (!first || !second) {
+            allPriced_ = false;
+            output_.Write(kNotCompared);
+            output_.Write("\n");
+            return;
+        }
+        output_.Write(ComparisonText(
+            ComparisonRows(CompareCosts(std::move(*first), std::move(*second)), ".")));
+    }
+
+    // The breakdown of the figure the file holds. A file of several figures is refused rather
+    // than its first compared: which figure a script meant is not for the program to guess.
+    std::optional<CostBreakdown> BreakdownOfTheOneFigure(std::string_view file) {
+        const std::string name = NameOf(file);
+        OpenedFile opened;
+        std::string reason;
+        if (!Open(file, streams_.input, opened, reason)) {
+            Complain(name + ": cannot read it: " + reason);
+            return std::nullopt;
+        }
+        InputFile input(opened.descriptor, streams_.input, opened.owned, !opened.plain,
+                        [this] { output_.Flush(); });
+        FigureTextReader reader(input);
+        FigureNumbersEntry entry;
+        if (!reader.Next(entry)) {
+            if (const FigureTextError* stop = reader.RestNotRead())
+                ComplainAt(name, *stop);
+            else
+                Complain(name + ":1: no figure here; expected a figure text");
+            return std::nullopt;
+        }
+        if (const FigureTextError* error = entry.Error()) {
+            ComplainAt(name, *error);
+            return std::nullopt;
+        }
+        const FigureNumbers figure = *entry.Figure();
+        if (reader.AnotherFigureFollows() && reader.Next(entry)) {
+            Complain(name + ":" + std::to_string(entry.firstLine) +
+                     ": a second figure; --compare takes one figure from each file");
+            return std::nullopt;
+        }
+        if (const FigureTextError* stop = reader.RestNotRead()) {
+            ComplainAt(name, *stop);
+            return std::nullopt;
+        }
+        return BreakDown(figure.dial, figure.options);
+    }
+
+    void ComplainAt(const std::string& name, const FigureTextError& error) {
+        Complain(name + ":" + std::to_string(error.line) + ": " + error.Reason());
     }
 
     void Complain(const std::string& line) {
@@ -330,7 +446,7 @@ class PricingRun {
 }  // namespace
 
 bool IsPricingOption(std::string_view argument) {
-    return argument == kCostOption || argument == kBreakdownOption;
+    return ModeOf(argument).has_value();
 }
 
 bool AsksForPricing(int argc, const char* const argv[]) {

@@ -1,6 +1,7 @@
 // Pricing figure texts from the command line: "--cost" prints each figure's cost, "--breakdown"
-// where it comes from, for figure texts in files or on standard input. Plain C++ with no
-// toolkit, so it runs where no display is.
+// where it comes from, "--tune" what each cell and option is worth, for figure texts in files
+// or on standard input, and "--compare A B" two figures' breakdowns side by side. Plain C++
+// with no toolkit, so it runs where no display is.
 #pragma once
 
 #include <cstdio>
@@ -22,10 +23,14 @@ bool AsksForPricing(int argc, const char* const argv[]);
 
 // Prices every figure of every file the arguments name (standard input when none does, and for
 // "-"): one line per figure, its cost with "." as the decimal separator; with --breakdown its
-// breakdown, a blank line between figures. With several files each line starts with the file's
-// name and a tab. A figure or file that cannot be read is reported on the error stream as
-// "FILE:LINE: reason" and the run goes on. The exit status: 0 when every figure was priced, 1
-// when one could not be read (or the output could not be written), 2 for a wrong command line.
+// breakdown, and with --tune its worth (WorthText), a blank line between figures. Unless one
+// plain file holds one figure, each line starts with the file's name, the figure's first line
+// and a tab each. A figure or file that cannot be read is reported on the error stream as
+// "FILE:LINE: reason", leaves the line "cannot be read" in its place, and the run goes on.
+// --compare A B takes exactly two files of one figure each and prints ComparisonText (term, A,
+// B, B minus A; the cost last), or "cannot be compared" when either is not one readable figure.
+// The exit status: 0 when every figure was priced, 1 when one could not be read (or the output
+// could not be written), 2 for a wrong command line.
 int RunPricingCommand(int argc, const char* const argv[], std::string_view program,
                       const PricingStreams& streams = {});
 

@@ -153,6 +153,45 @@ expect "--help wins over --cost" 0 any 0 '^  --cost ' -- "${bare[@]}" "$program"
 expect "results that cannot be written" 1 0 1 'cannot write the results' -- \
     sh -c '"$0" --cost "$1" >/dev/full' "$program" "$veilkin"
 
+# What each cell is worth: Click, four rows, five options and the cost, 11 lines a figure.
+sed 's/^Attack\t10\t10/Attack\t11\t11/' "$veilkin" >"$figures/stronger.txt"
+stronger=$figures/stronger.txt
+expect "--tune of a file" 0 11 0 "^Figure Cost${tab}56\.66$" -- "${bare[@]}" "$program" --tune "$veilkin"
+expect "--tune heads each click's up and down" 0 11 0 "^Click${tab}1 up${tab}1 down${tab}2 up${tab}" -- \
+    "${bare[@]}" "$program" --tune "$veilkin"
+expect "--tune leaves a click with no step down empty" 0 11 0 "^Speed(${tab}[-+0-9.]+){15}${tab}${tab}\+" -- \
+    "${bare[@]}" "$program" --tune "$veilkin"
+expect "--tune names the figures when there are several" 0 23 0 "^$veilkin${tab}1${tab}Range${tab}0\"" -- \
+    "${bare[@]}" "$program" --tune "$veilkin" "$veilkin"
+expect "--tune from a pipe" 0 11 0 "^\(standard input\)${tab}1${tab}Figure Cost${tab}56\.66$" -- \
+    sh -c 'cat "$1" | "$0" --tune' "$program" "$veilkin"
+expect "--tune of a figure that cannot be read" 1 25 1 "^$figures/mixed.txt${tab}2${tab}cannot be read$" -- \
+    "${bare[@]}" "$program" --tune "$figures/mixed.txt"
+expect "--tune results that cannot be written" 1 0 1 'cannot write the results' -- \
+    sh -c '"$0" --tune "$1" >/dev/full' "$program" "$veilkin"
+
+# Two figures compared, B minus A, the cost last.
+expect "--compare" 0 9 0 "^Cost${tab}56\.66${tab}57\.42${tab}\+0\.76$" -- \
+    "${bare[@]}" "$program" --compare "$veilkin" "$stronger"
+expect "--compare per term" 0 9 0 "^Attack against Damage${tab}11\.16${tab}11\.73${tab}\+0\.57$" -- \
+    "${bare[@]}" "$program" --compare "$veilkin" "$stronger"
+expect "--compare the other way round" 0 9 0 "^Cost${tab}57\.42${tab}56\.66${tab}-0\.76$" -- \
+    "${bare[@]}" "$program" --compare "$stronger" "$veilkin"
+expect "--compare with standard input" 0 9 0 "^Cost${tab}56\.66${tab}57\.42${tab}" -- \
+    sh -c 'cat "$1" | "$0" --compare - "$2"' "$program" "$veilkin" "$stronger"
+expect "--compare a file of several figures" 1 1 1 \
+    "^$figures/mixed.txt:2: a second figure; --compare takes one figure from each file$" -- \
+    "${bare[@]}" "$program" --compare "$figures/mixed.txt" "$veilkin"
+expect "--compare a file that is not there" 1 1 1 "^cannot be compared$" -- \
+    "${bare[@]}" "$program" --compare "$veilkin" "$figures/none.txt"
+expect "--compare one file" 2 0 1 "^tlr-figcalc: --compare takes two figure files, A and B" -- \
+    "${bare[@]}" "$program" --compare "$veilkin"
+expect "--compare standard input twice" 2 0 1 'only one of A and B from standard input' -- \
+    "${bare[@]}" "$program" --compare - -
+expect "--tune and --compare together" 2 0 1 '^tlr-figcalc: --tune and --compare cannot be given together' -- \
+    "${bare[@]}" "$program" --tune --compare "$veilkin" "$stronger"
+expect "--help wins over --compare" 0 any 0 '^  --compare ' -- "${bare[@]}" "$program" --compare --help
+
 # Streams that never end, devices and files beyond the window's 1 GiB: each is read a piece at a
 # time under a memory limit far below what holding them would take, and ends by itself (or, for
 # an endless stream of figures, prices figure after figure while its results are taken).
@@ -227,6 +266,27 @@ slow_pipe() {
     fi
 }
 slow_pipe
+
+# The same for --tune: the first figure's 11 lines come before the second is sent.
+slow_tune_pipe() {
+    local first=() line rest
+    coproc TUNE { "${limited[@]}" "$program" --tune 2>&1; }
+    cat "$figures/whole.txt" >&"${TUNE[1]}"
+    while [ "${#first[@]}" -lt 11 ] && read -r -t 60 line <&"${TUNE[0]}"; do first+=("$line"); done
+    cat "$figures/whole.txt" >&"${TUNE[1]}"
+    exec {TUNE[1]}>&-
+    rest=$(cat <&"${TUNE[0]}")
+    wait "$TUNE_PID"
+    local status=$?
+    if [ "${#first[@]}" -eq 11 ] && [ "${first[10]}" = "(standard input)${tab}1${tab}Figure Cost${tab}56.66" ] &&
+        [ "$(tail -n 1 <<<"$rest")" = "(standard input)${tab}17${tab}Figure Cost${tab}56.66" ] &&
+        [ "$status" -eq 0 ]; then
+        echo "ok   --tune through a pipe that delivers slowly: ${first[10]}"
+    else
+        fail "--tune through a pipe that delivers slowly" "${#first[@]} lines first, the last '${first[10]:-}', exit $status"
+    fi
+}
+slow_tune_pipe
 
 # A scale factor the window cannot be drawn at stops the start in one line, before the toolkit
 # crashes (negative), runs without a window (zero, NaN, a billion) or makes one of gigabytes. Usable ones, read as the

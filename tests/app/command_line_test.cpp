@@ -78,6 +78,18 @@ const CommandLineCase kCases[] = {
     {"pricing takes files after --", {"--cost", "--", "--help"}, Asks(Request::Price)},
     {"help wins over --cost", {"--cost", "--help"}, Asks(Request::Help)},
     {"version wins over --breakdown", {"--breakdown", "-v"}, Asks(Request::Version)},
+    {"--tune", {"--tune", "a.txt"}, Asks(Request::Price)},
+    {"--tune after its files", {"a.txt", "b.txt", "--tune"}, Asks(Request::Price)},
+    {"--compare", {"--compare", "a.txt", "-"}, Asks(Request::Price)},
+    {"--compare leaves the count of its files to the pricing",
+     {"--compare", "a.txt", "b.txt", "c.txt"},
+     Asks(Request::Price)},
+    {"help wins over --compare", {"--compare", "a.txt", "b.txt", "-h"}, Asks(Request::Help)},
+    {"version wins over --tune", {"--tune", "--version"}, Asks(Request::Version)},
+    {"--tune after -- is a figure file", {"--", "--tune"}, Window("--tune")},
+    {"two files after -- with --compare after them",
+     {"--", "a.txt", "--compare"},
+     Refused("unexpected argument '--compare'")},
 
     // What is refused, at the first argument at fault, even after --help.
     {"an unknown option", {"--bogus"}, Refused("unknown option '--bogus'")},

@@ -1,5 +1,6 @@
-// The command line's pricing, run in-process on files the test writes: what it prints on each
-// stream and the status it returns, and that each result is written before it reads on.
+// The command line's pricing, tuning and comparison, run in-process on files the test writes:
+// what it prints on each stream and the status it returns, and that each result is written
+// before it reads on. The expected texts are the engine's and the tuning library's own.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -14,10 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "cell_worth.h"
 #include "cost_breakdown.h"
+#include "cost_comparison.h"
 #include "figure_cost.h"
 #include "figure_text.h"
 #include "pricing_command.h"
+#include "tuning_figure.h"
 
 namespace figcalc {
 namespace {
@@ -41,6 +45,14 @@ std::string Cost(const std::string& speed) {
 }
 std::string Breakdown(const std::string& speed) {
     return BreakdownText(BreakdownRows(BreakDown(PricedFigure(speed)), "."));
+}
+std::string Worth(const std::string& speed) {
+    return WorthText(WorthOf(ReadTuningFigure(PricedFigure(speed))), ".");
+}
+// The comparison of figure A with figure B: B minus A.
+std::string Comparison(const std::string& speedA, const std::string& speedB) {
+    return ComparisonText(ComparisonRows(
+        CompareCosts(BreakDown(PricedFigure(speedA)), BreakDown(PricedFigure(speedB))), "."));
 }
 
 // Each line of `text` with the prefix before it.
@@ -409,11 +421,186 @@ TEST(AsksForPricing, OnlyForItsOwnOptionsBeforeADoubleDash) {
         {{"p", "--", "--cost"}, false},
         {{"p", "-cost"}, false},
         {{"p", "--costs"}, false},
+        {{"p", "--tune", "file"}, true},
+        {{"p", "a", "b", "--compare"}, true},
+        {{"p", "--", "--compare", "a", "b"}, false},
+        {{"p", "--tunes"}, false},
+        {{"p", "-compare"}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AsksForPricing(static_cast<int>(c.argv.size()), c.argv.data()), c.pricing)
             << c.argv.size();
     }
+}
+
+// --tune writes the tuning's own lines for each figure: alone for one plain file of one figure,
+// else named and a blank line between figures, as --breakdown. "7.5" is no plain number, so
+// that figure's Speed cells are left empty.
+TEST_F(PricingCommand, TunesEachFigureAsTheBreakdownIsWritten) {
+    ASSERT_NE(Worth("8"), Worth("7.5"));
+    const std::string one = WriteFigureText(PricedFigure("8"));
+    const std::string oneFile = File("one.txt", one);
+    const std::string twoFile = File("two.txt", one + WriteFigureText(PricedFigure("7.5")));
+    const std::string secondLine = std::to_string(kFigureLines + 1);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"one file of one figure", {"--tune", oneFile}, "", Worth("8")},
+        {"a file given after the option's place", {oneFile, "--tune"}, "", Worth("8")},
+        {"a plain standard input of one figure", {"--tune"}, one, Worth("8")},
+        {"a file of two figures",
+         {"--tune", twoFile},
+         "",
+         Prefixed(twoFile + "\t1\t", Worth("8")) + "\n" +
+             Prefixed(twoFile + "\t" + secondLine + "\t", Worth("7.5"))},
+        {"several files",
+         {"--tune", oneFile, "-"},
+         one,
+         Prefixed(oneFile + "\t1\t", Worth("8")) + "\n" +
+             Prefixed("(standard input)\t1\t", Worth("8"))},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << c.what;
+        EXPECT_EQ(outcome.output, c.output) << c.what;
+        EXPECT_EQ(outcome.errors, "") << c.what;
+    }
+}
+
+TEST_F(PricingCommand, LeavesALineInThePlaceOfAFigureItCannotTune) {
+    const std::string mixed = File("mixed.txt", WriteFigureText(PricedFigure("8")) +
+                                                    "Talonreach figure\nFaction\tBlue\n" +
+                                                    WriteFigureText(PricedFigure("5")));
+    const std::string missing = (folder_ / "missing.txt").string();
+    const std::string bad = std::to_string(kFigureLines + 1);
+    const std::string third = std::to_string(kFigureLines + 3);
+    const Outcome outcome = Run({"--tune", mixed, missing});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, Prefixed(mixed + "\t1\t", Worth("8")) + "\n" + mixed + "\t" + bad +
+                                  "\tcannot be read\n\n" +
+                                  Prefixed(mixed + "\t" + third + "\t", Worth("5")) + "\n" +
+                                  missing + "\t\tcannot be read\n");
+    const std::string where = mixed + ":" + std::to_string(kFigureLines + 2) + ": field 2: ";
+    ASSERT_GE(outcome.errors.size(), where.size());
+    EXPECT_EQ(outcome.errors.substr(0, where.size()), where) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("\n" + missing + ": cannot read it: No such file or directory\n"),
+              std::string::npos)
+        << outcome.errors;
+}
+
+// --compare writes the comparison's own lines, B minus A, whichever side standard input is.
+TEST_F(PricingCommand, ComparesTwoFiguresTermByTerm) {
+    const std::string eight = WriteFigureText(PricedFigure("8"));
+    const std::string five = WriteFigureText(PricedFigure("5"));
+    const std::string a = File("a.txt", eight);
+    const std::string b = File("b.txt", five);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"two files", {"--compare", a, b}, "", Comparison("8", "5")},
+        {"the other way round", {"--compare", b, a}, "", Comparison("5", "8")},
+        {"the option after the files", {a, b, "--compare"}, "", Comparison("8", "5")},
+        {"A from standard input", {"--compare", "-", b}, eight, Comparison("8", "5")},
+        {"B from standard input", {"--compare", a, "-"}, five, Comparison("8", "5")},
+        {"a figure with itself", {"--compare", a, a}, "", Comparison("8", "8")},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << c.what;
+        EXPECT_EQ(outcome.output, c.output) << c.what;
+        EXPECT_EQ(outcome.errors, "") << c.what;
+    }
+    // B minus A: the faster figure A costs more, so the cost's change is negative, and last.
+    const std::string output = Run({"--compare", a, b}).output;
+    const std::string cost = "Cost\t" + Cost("8") + "\t" + Cost("5") + "\t-";
+    ASSERT_GE(output.size(), cost.size());
+    EXPECT_EQ(output.substr(output.rfind("\nCost\t") + 1, cost.size()), cost) << output;
+}
+
+// Either side that is not one figure that reads is said on the error stream, both sides when
+// both are wrong, and the comparison leaves its one line.
+TEST_F(PricingCommand, ComparesOnlyTwoFiguresThatRead) {
+    const std::string good = File("good.txt", WriteFigureText(PricedFigure("8")));
+    const std::string two =
+        File("two.txt", WriteFigureText(PricedFigure("8")) + WriteFigureText(PricedFigure("5")));
+    const std::string blue = File("blue.txt", "Talonreach figure\nFaction\tBlue\n");
+    const std::string empty = File("empty.txt", "\n");
+    const std::string missing = (folder_ / "missing.txt").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string errors;  // their start
+    } cases[] = {
+        {"a missing file",
+         {"--compare", missing, good},
+         missing + ": cannot read it: No such file or directory\n"},
+        {"a folder",
+         {"--compare", good, folder_.string()},
+         folder_.string() + ": cannot read it: Is a directory\n"},
+        {"a figure that cannot be read",
+         {"--compare", good, blue},
+         blue + ":2: field 2: \"Blue\" is not in the Faction list"},
+        {"a file of two figures",
+         {"--compare", two, good},
+         two + ":" + std::to_string(kFigureLines + 1) +
+             ": a second figure; --compare takes one figure from each file\n"},
+        {"a file with no figure",
+         {"--compare", good, empty},
+         empty + ":1: no figure here; expected a figure text\n"},
+        {"both wrong",
+         {"--compare", missing, empty},
+         missing + ": cannot read it: No such file or directory\n" + empty +
+             ":1: no figure here; expected a figure text\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        EXPECT_EQ(outcome.output, "cannot be compared\n") << c.what;
+        EXPECT_EQ(outcome.errors.substr(0, c.errors.size()), c.errors) << c.what;
+    }
+}
+
+TEST_F(PricingCommand, RefusesAWrongCommandLineForTuningOrComparing) {
+    const std::string good = File("good.txt", WriteFigureText(PricedFigure("8")));
+    const std::string two = "--compare takes two figure files, A and B (- for standard input)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string complaint;
+    } cases[] = {
+        {{"--compare"}, two},
+        {{"--compare", good}, two},
+        {{"--compare", good, good, good}, two},
+        {{"--compare", "-", "-"}, "--compare can read only one of A and B from standard input"},
+        {{"--tune", "--compare", good, good}, "--tune and --compare cannot be given together"},
+        {{"--cost", "--tune", good}, "--cost and --tune cannot be given together"},
+        {{"--tune", "--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.complaint;
+        EXPECT_EQ(outcome.output, "") << c.complaint;
+        EXPECT_EQ(outcome.errors, "tlr-figcalc: " + c.complaint + " (see tlr-figcalc --help)\n");
+    }
+}
+
+TEST_F(PricingCommand, TunesAndComparesWithAPointWhateverTheLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no comma-decimal locale could be loaded";
+    }
+    const std::string a = File("a.txt", WriteFigureText(PricedFigure("8")));
+    const std::string b = File("b.txt", WriteFigureText(PricedFigure("5")));
+    const Outcome tune = Run({"--tune", a});
+    const Outcome compare = Run({"--compare", a, b});
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(tune.output, Worth("8"));
+    EXPECT_EQ(compare.output, Comparison("8", "5"));
 }
 
 }  // namespace
