@@ -24,8 +24,9 @@
 #include <memory>
 #include <new>
 
+#include "clipboard_offer.h"
 #include "clipboard_text.h"
-#include "key_bindings.h"
+#include "key_commands.h"
 #include "pending_paste.h"
 
 namespace figcalc::ui {
@@ -35,39 +36,6 @@ namespace {
 // where it stands in every other text field.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
-
-// What the line puts on the clipboard or offers to the desktop's selection clipboard (the
-// middle button's) is read from the line itself while it lasts: another program asks for it
-// now and then, the line changes the selection with every drag and Shift+arrow, and a copy of a
-// pasted hundred megabytes, or a share of the text that its next edit would have to copy, is
-// made for nobody. The line's edits are noted in the part instead (see CopiedText), and the
-// part is made when it is asked for.
-class OfferedText : public QMimeData {
-  public:
-    explicit OfferedText(std::shared_ptr<const LongLineEdit::OfferedPart> part)
-        : part_(std::move(part)) {}
-
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& mimeType) const override {
-        return mimeType == QLatin1String("text/plain");
-    }
-
-  protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (mimeType != QLatin1String("text/plain")) return {};
-        const QString selected = part_->Text();
-        if (type.id() == QMetaType::QByteArray) return selected.toUtf8();
-        return selected;
-    }
-
-  private:
-    std::shared_ptr<const LongLineEdit::OfferedPart> part_;
-};
-
-// An offered part this short is made and kept apart at the first change that touches it: its
-// copy costs less than the keystroke's drawing, and it then keeps nothing of the line's text
-// alive, not even what a later change removes.
-constexpr qsizetype kLongestPartKeptApart = 1 << 16;
 
 // Whether Paste would insert anything: an empty text has nothing to paste. Told without making
 // or fetching the text where that costs as much as the paste: a part of a line is never empty,
@@ -81,8 +49,7 @@ bool ClipboardHasText() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
     if (data == nullptr || !data->hasText()) return false;
-    if (dynamic_cast<const OfferedText*>(data) != nullptr ||
-        ClipboardTextFromAnotherProgram(QClipboard::Clipboard)) {
+    if (ClipboardOffer::IsOffered(data) || ClipboardTextFromAnotherProgram(QClipboard::Clipboard)) {
         return true;
     }
     return !data->text().isEmpty();
@@ -90,9 +57,9 @@ bool ClipboardHasText() {
 
 }  // namespace
 
-LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
+LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent), offer_(model_) {
     model_.setChangeHook([this](const LineTextModel::Change& change) {
-        NoteChangeInOffers(change);
+        offer_.NoteChange(change);
         // The text a paste waits for would go in where the text has changed since.
         CancelPaste();
     });
@@ -103,57 +70,7 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
 }
 
-LongLineEdit::~LongLineEdit() {
-    // What is still offered outlives the line: it keeps the text as it is now, shared, and the
-    // changes since the offer.
-    for (const std::shared_ptr<OfferedPart>& part : offers_) {
-        if (part != nullptr && part->line != nullptr) {
-            part->held = text();
-            part->line = nullptr;
-        }
-    }
-}
-
-void LongLineEdit::NoteChangeInOffers(const LineTextModel::Change& change) {
-    for (std::shared_ptr<OfferedPart>& part : offers_) {
-        if (part == nullptr) continue;
-        if (part.use_count() == 1) {  // the clipboard holds something else now
-            part.reset();
-            continue;
-        }
-        if (part->line == nullptr || part->copied.Spares(change)) continue;
-        try {
-            part->copied.Note(change);
-            if (part->copied.length() <= kLongestPartKeptApart || part->copied.IsFull())
-                KeepApart(*part);
-        } catch (const std::bad_alloc&) {
-            // The edit is made whatever the clipboard needs: the clipboard holds nothing.
-            Withdraw(*part);
-        }
-    }
-}
-
-void LongLineEdit::KeepApart(OfferedPart& part) {
-    QString text = part.Text();
-    part.held = std::move(text);
-    part.copied = CopiedText(0, part.held.size());
-    part.line = nullptr;
-}
-
-void LongLineEdit::Withdraw(OfferedPart& part) {
-    part.line = nullptr;
-    part.held = QString();
-    part.copied = CopiedText();
-}
-
-void LongLineEdit::Offer(QClipboard::Mode mode) {
-    auto part = std::make_shared<OfferedPart>();
-    part->line = this;
-    part->copied =
-        CopiedText(model_.selectionStart(), model_.selectionEnd() - model_.selectionStart());
-    offers_[static_cast<std::size_t>(mode)] = part;
-    QGuiApplication::clipboard()->setMimeData(new OfferedText(std::move(part)), mode);
-}
+LongLineEdit::~LongLineEdit() = default;
 
 void LongLineEdit::setText(const QString& text) {
     try {
@@ -224,7 +141,7 @@ void LongLineEdit::redo() {
 void LongLineEdit::cut() {
     if (!model_.hasSelection()) return;
     try {
-        Offer(QClipboard::Clipboard);  // taken out of the text as the text changes
+        offer_.Offer(QClipboard::Clipboard);  // taken out of the text as the text changes
         model_.separate();
         model_.removeSelection();
     } catch (const std::bad_alloc&) {  // nothing cut
@@ -235,7 +152,7 @@ void LongLineEdit::cut() {
 void LongLineEdit::copy() {
     if (!model_.hasSelection()) return;
     try {
-        Offer(QClipboard::Clipboard);
+        offer_.Offer(QClipboard::Clipboard);
     } catch (const std::bad_alloc&) {  // the clipboard keeps what it held
     }
 }
@@ -310,14 +227,14 @@ bool LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind
 
 void LongLineEdit::OfferSelection() {
     if (!model_.hasSelection() || !QGuiApplication::clipboard()->supportsSelection()) return;
-    Offer(QClipboard::Selection);
+    offer_.Offer(QClipboard::Selection);
 }
 
 bool LongLineEdit::RefusesKey(const QKeyEvent& event) const {
     // Backspace passes, and so do keys that type nothing: Delete, the arrows, Home, End
     // (Qt gives Delete the text "\x7f"), and the editing keys.
     if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return false;
-    if (IsEditingKey(event)) return false;
+    if (LineKeyCommands::IsEditingKey(event)) return false;
     return RefusesTyped(event.text());
 }
 
@@ -326,21 +243,6 @@ bool LongLineEdit::RefusesTyped(const QString& typed) const {
     const bool printable =
         std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
     return !printable || (filter_ != nullptr && filter_->Refuses(typed));
-}
-
-bool LongLineEdit::IsEditingKey(const QKeyEvent& event) {
-    // They type the control characters the filter refuses, but the line takes them as the
-    // desktop's editing keys, as every other text field does. What Ctrl+V pastes is not
-    // filtered, as no paste is.
-    const StandardKeys bound = StandardKeys::Of(event);
-    if (!bound.any()) return false;  // a digit, a letter: no editing key
-    for (QKeySequence::StandardKey key :
-         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
-          QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
-          QKeySequence::DeleteEndOfWord}) {
-        if (bound.contains(key)) return true;
-    }
-    return false;
 }
 
 QSize LongLineEdit::SizeForCharacters(int characters) const {
@@ -367,7 +269,7 @@ bool LongLineEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // Keys the line edits with are the line's, not the window's shortcuts.
         if (auto* key = static_cast<QKeyEvent*>(event);
-            !RefusesKey(*key) && OverridesShortcut(*key)) {
+            !RefusesKey(*key) && LineKeyCommands::OverridesShortcut(*key)) {
             key->accept();
             return true;
         }
@@ -375,55 +277,32 @@ bool LongLineEdit::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
-    const StandardKeys bound = StandardKeys::Of(event);
-    for (QKeySequence::StandardKey key : {QKeySequence::Copy,
-                                          QKeySequence::MoveToNextWord,
-                                          QKeySequence::MoveToPreviousWord,
-                                          QKeySequence::MoveToStartOfLine,
-                                          QKeySequence::MoveToEndOfLine,
-                                          QKeySequence::MoveToStartOfDocument,
-                                          QKeySequence::MoveToEndOfDocument,
-                                          QKeySequence::SelectNextWord,
-                                          QKeySequence::SelectPreviousWord,
-                                          QKeySequence::SelectStartOfLine,
-                                          QKeySequence::SelectEndOfLine,
-                                          QKeySequence::SelectStartOfBlock,
-                                          QKeySequence::SelectEndOfBlock,
-                                          QKeySequence::SelectStartOfDocument,
-                                          QKeySequence::SelectAll,
-                                          QKeySequence::SelectEndOfDocument,
-                                          QKeySequence::Paste,
-                                          QKeySequence::Cut,
-                                          QKeySequence::Redo,
-                                          QKeySequence::Undo,
-                                          QKeySequence::DeleteCompleteLine}) {
-        if (bound.contains(key)) return true;
+// What a key asks of the line beyond its text model: the line's own undo, clipboard and
+// typing, which make room for a longer text first.
+class LongLineEdit::KeyTarget final : public LineKeyTarget {
+  public:
+    explicit KeyTarget(LongLineEdit& line) : line_(line) {}
+    void Undo() override { line_.undo(); }
+    void Redo() override { line_.redo(); }
+    void Copy() override { line_.copy(); }
+    void Cut() override { line_.cut(); }
+    void Paste(QClipboard::Mode mode) override { line_.PasteFrom(mode); }
+    bool RefusesTyped(const QString& typed) const override { return line_.RefusesTyped(typed); }
+    void Type(const QString& typed) override {
+        line_.Replace(typed, LineTextModel::EditKind::Typing);
     }
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
-        modifiers != Qt::KeypadModifier) {
-        return false;
-    }
-    switch (event.key()) {
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return true;
-        default:
-            return event.key() < Qt::Key_Escape;  // the printable keys
-    }
-}
+
+  private:
+    LongLineEdit& line_;
+};
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event) {
     if (RefusesKey(*event)) {
         event->accept();  // swallowed: nothing inserted, no shortcut run
         return;
     }
-    if (!ProcessKey(*event)) {
+    KeyTarget target(*this);
+    if (!LineKeyCommands(model_, target).Process(*event)) {
         event->ignore();  // Up, Down, Enter, Escape and the like are the window's
         return;
     }
@@ -432,107 +311,6 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     RestartBlinking();
     Sync();
-}
-
-bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
-    LineTextModel& e = model_;
-    const StandardKeys bound = StandardKeys::Of(event);
-    const auto is = [&bound](QKeySequence::StandardKey key) { return bound.contains(key); };
-    // The arrows go by the text's order, which runs the other way on a line read right to
-    // left: there Right goes back a character or a word, and Left on.
-    const bool rightToLeft = e.direction() == Qt::RightToLeft;
-    const auto rightOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.previousCharacter(at) : e.nextCharacter(at);
-    };
-    const auto leftOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.nextCharacter(at) : e.previousCharacter(at);
-    };
-    const auto wordRightOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.previousWord(at) : e.nextWord(at);
-    };
-    const auto wordLeftOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.nextWord(at) : e.previousWord(at);
-    };
-    try {
-        if (is(QKeySequence::Undo)) {
-            undo();
-        } else if (is(QKeySequence::Redo)) {
-            redo();
-        } else if (is(QKeySequence::SelectAll)) {
-            e.selectAll();
-        } else if (is(QKeySequence::Copy)) {
-            copy();
-        } else if (is(QKeySequence::Paste)) {
-            // Ctrl+Shift+Insert pastes the selection clipboard, as on every X11 desktop.
-            const bool selection = event.key() == Qt::Key_Insert &&
-                                   event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-            PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-        } else if (is(QKeySequence::Cut)) {
-            cut();
-        } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock)) {
-            e.moveCursor(0, false);
-        } else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
-            e.moveCursor(e.size(), false);
-        } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
-            e.moveCursor(0, true);
-        } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
-            e.moveCursor(e.size(), true);
-        } else if (is(QKeySequence::MoveToNextChar)) {
-            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd() ? e.selectionEnd()
-                                                                            : rightOf(e.cursor()),
-                         false);
-        } else if (is(QKeySequence::SelectNextChar)) {
-            e.moveCursor(rightOf(e.cursor()), true);
-        } else if (is(QKeySequence::MoveToPreviousChar)) {
-            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd() ? e.selectionStart()
-                                                                            : leftOf(e.cursor()),
-                         false);
-        } else if (is(QKeySequence::SelectPreviousChar)) {
-            e.moveCursor(leftOf(e.cursor()), true);
-        } else if (is(QKeySequence::MoveToNextWord)) {
-            e.moveCursor(wordRightOf(e.cursor()), false);
-        } else if (is(QKeySequence::MoveToPreviousWord)) {
-            e.moveCursor(wordLeftOf(e.cursor()), false);
-        } else if (is(QKeySequence::SelectNextWord)) {
-            e.moveCursor(wordRightOf(e.cursor()), true);
-        } else if (is(QKeySequence::SelectPreviousWord)) {
-            e.moveCursor(wordLeftOf(e.cursor()), true);
-        } else if (is(QKeySequence::Delete)) {
-            e.del();
-        } else if (is(QKeySequence::DeleteEndOfWord)) {
-            // From the cursor to the next word's start, selected or not.
-            e.moveCursor(e.nextWord(e.cursor()), true);
-            e.del();
-        } else if (is(QKeySequence::DeleteStartOfWord)) {
-            // Back to the word's start; at the text's start, nothing.
-            e.moveCursor(e.previousWord(e.cursor()), true);
-            if (e.hasSelection()) e.del();
-        } else if (event.key() == Qt::Key_Backspace) {
-            if (event.modifiers() & Qt::ControlModifier) {
-                e.moveCursor(e.previousWord(e.cursor()), true);
-                e.del();
-            } else {
-                e.backspace();
-            }
-        } else if ((event.modifiers() & Qt::ControlModifier) &&
-                   (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)) {
-            // Taken, as line edits take them for their completion; there is none here.
-        } else if (!event.text().isEmpty() && !RefusesTyped(event.text())) {
-            Replace(event.text(), LineTextModel::EditKind::Typing);
-        } else {
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
-        // Out of memory for the edit: the line stays as it was.
-    }
-    return true;
-}
-
-bool LongLineEdit::ArrowLeavesSelectionAtItsEnd() {
-    // On X11 desktops an arrow key ends a selection at its own end; with Windows' keys (which
-    // the toolkit uses where no desktop says otherwise) it moves on from the cursor. The two
-    // are told apart by a key only X11 desktops bind: Ctrl+U, deleting the whole line.
-    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
 
 void LongLineEdit::inputMethodEvent(QInputMethodEvent* event) {
