@@ -27,6 +27,7 @@
 #include "clipboard_offer.h"
 #include "clipboard_text.h"
 #include "key_commands.h"
+#include "line_edit_accessible.h"
 #include "pending_paste.h"
 
 namespace figcalc::ui {
@@ -500,60 +501,11 @@ void LongLineEdit::Sync() {
     const bool moved = model_.cursor() != syncedCursor_ || model_.anchor() != syncedAnchor_;
     // The text, the selection and the cursor are drawn within the frame, never on it.
     if (changed || moved) update(TextArea());
-    if (QAccessible::isActive()) TellScreenReader(changed);
+    if (QAccessible::isActive())
+        TellScreenReader(this, model_, changed, syncedCursor_, syncedAnchor_, focusMoving_);
     syncedCursor_ = model_.cursor();
     syncedAnchor_ = model_.anchor();
     if (changed) emit textChanged(model_.text());
-}
-
-QString LongLineEdit::ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length) {
-    // A screen reader speaks a change, it does not keep the text: a hundred megabytes sent to
-    // it take seconds to send and more to refuse. A long change is told by its start and its
-    // length, as the tooltip shows a long text.
-    constexpr qsizetype kSpokenLength = 200;
-    if (length <= kSpokenLength) return text.mid(from, length);
-    return text.mid(from, kSpokenLength) + QChar(0x2026) +
-           QStringLiteral(" (%1 characters)").arg(length);
-}
-
-void LongLineEdit::TellScreenReader(bool textChanged) {
-    try {
-        if (textChanged) {
-            const LineTextModel::Change& change = model_.lastChange();
-            if (!change.removed.isEmpty()) {
-                QAccessibleTextRemoveEvent removal(
-                    this, static_cast<int>(change.position),
-                    ScreenReaderExcerpt(change.removed, 0, change.removed.size()));
-                QAccessible::updateAccessibility(&removal);
-            }
-            if (change.insertedLength > 0) {
-                QAccessibleTextInsertEvent insertion(
-                    this, static_cast<int>(change.position),
-                    ScreenReaderExcerpt(model_.text(), change.position, change.insertedLength));
-                QAccessible::updateAccessibility(&insertion);
-            }
-        }
-        // A selection that changed is told as such, and a cursor that moved as a caret move,
-        // which a screen reader answers by speaking the character or the position there; but
-        // not while the focus moves (see focusMoving_).
-        if (focusMoving_) return;
-        const auto [syncedStart, syncedEnd] = std::minmax(syncedCursor_, syncedAnchor_);
-        const bool selectionChanged =
-            (model_.hasSelection() || syncedStart != syncedEnd) &&
-            (model_.selectionStart() != syncedStart || model_.selectionEnd() != syncedEnd);
-        if (selectionChanged) {
-            QAccessibleTextSelectionEvent selection(this, static_cast<int>(model_.selectionStart()),
-                                                    static_cast<int>(model_.selectionEnd()));
-            selection.setCursorPosition(static_cast<int>(model_.cursor()));
-            QAccessible::updateAccessibility(&selection);
-        }
-        if (model_.cursor() != syncedCursor_) {
-            QAccessibleTextCursorEvent cursor(this, static_cast<int>(model_.cursor()));
-            QAccessible::updateAccessibility(&cursor);
-        }
-    } catch (const std::bad_alloc&) {
-        // A screen reader misses one change of a huge text rather than the program stopping.
-    }
 }
 
 // ---- what the line shows
@@ -567,16 +519,21 @@ void LongLineEdit::InitStyleOption(QStyleOptionFrame* option) const {
     option->features = QStyleOptionFrame::None;
 }
 
-QRect LongLineEdit::TextArea() const {
-    QStyleOptionFrame panel;
-    InitStyleOption(&panel);
+QRect LongLineEdit::TextArea(const QStyleOptionFrame& panel) const {
     return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
 }
 
-QRect LongLineEdit::LineRect() const {
+QRect LongLineEdit::TextArea() const {
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return TextArea(panel);
+}
+
+QRect LongLineEdit::LineRect() const {
+    return LineRectIn(TextArea());
+}
+
+QRect LongLineEdit::LineRectIn(const QRect& inside) const {
     const int height = std::max(fontMetrics().height(), view_.inkHeight());
     const int top = inside.y() + (inside.height() - height + 1) / 2;
     return {inside.x() + kHorizontalMargin, top, inside.width() - 2 * kHorizontalMargin, height};
@@ -596,12 +553,12 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const QRect inside = TextArea(panel);
     panel_.Draw(painter, panel, event->region(), inside, *this);
     painter.setClipRect(inside);
 
     UpdateView();
-    const QRect line = LineRect();
+    const QRect line = LineRectIn(inside);
     const QTextLine textLine = view_.line();
     const QPointF topLeft(line.x() - view_.scroll(),
                           line.y() - (qRound(textLine.ascent()) - fontMetrics().ascent()));

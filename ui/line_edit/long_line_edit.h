@@ -13,8 +13,6 @@
 #include <QClipboard>
 #include <QPointer>
 #include <QWidget>
-#include <array>
-#include <memory>
 
 #include "clipboard_offer.h"
 #include "kept_panel.h"
@@ -153,15 +151,16 @@ class LongLineEdit : public QWidget {
     // After every change: tells the subclass of a changed text, redraws, tells a screen
     // reader, and tells whoever listens that the text changed.
     void Sync();
-    void TellScreenReader(bool textChanged);
-    // What a screen reader is told of `length` characters of `text` from `from`.
-    static QString ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length);
 
     // What the line shows: the frame's inside, and the few characters of the text laid out in
     // the line, scrolled so that the cursor is in view.
     void InitStyleOption(QStyleOptionFrame* option) const;
-    // The frame's inside, where the text is drawn and clipped to.
+    // The frame's inside, where the text is drawn and clipped to: the one place that asks the
+    // style for it, from the frame `panel` or from the line's own.
+    QRect TextArea(const QStyleOptionFrame& panel) const;
     QRect TextArea() const;
+    // The line within the frame's inside `inside`.
+    QRect LineRectIn(const QRect& inside) const;
     // Lays out what the line shows and scrolls it, as a paint does; LayOutView lays out alone,
     // for the questions asked between paints, which leave the view where it was drawn.
     void UpdateView();
