@@ -554,7 +554,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
     const QRect inside = TextArea(panel);
-    panel_.Draw(painter, panel, event->region(), inside, *this);
+    frame_.Draw(painter, panel, event->region(), inside, *this);
     painter.setClipRect(inside);
 
     UpdateView();

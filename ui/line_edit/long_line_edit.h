@@ -15,7 +15,7 @@
 #include <QWidget>
 
 #include "clipboard_offer.h"
-#include "kept_panel.h"
+#include "frame_cache.h"
 #include "line_text_model.h"
 #include "pending_paste.h"
 #include "visible_line_layout.h"
@@ -182,7 +182,7 @@ class LongLineEdit : public QWidget {
     bool focusMoving_ = false;
 
     VisibleLineLayout view_;
-    KeptPanel panel_;
+    FrameCache frame_;
     QBasicTimer blinkTimer_;
     bool blinkOn_ = true;
     bool showsDropCursor_ = false;  // while text is dragged over the line
