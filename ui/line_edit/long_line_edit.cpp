@@ -574,9 +574,9 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
         selections.append(range);
     }
     painter.setPen(palette().text().color());
-    view_.layout().draw(&painter, topLeft, selections, inside);
+    view_.textLayout().draw(&painter, topLeft, selections, inside);
     if (ShowsCursor() && blinkOn_) {
-        view_.layout().drawCursor(&painter, topLeft,
+        view_.textLayout().drawCursor(&painter, topLeft,
                                   static_cast<int>(model_.cursor() - view_.start()),
                                   style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
     }
@@ -654,7 +654,7 @@ QRect LongLineEdit::characterRect(qsizetype position) {
 
 qsizetype LongLineEdit::positionAt(QPoint point) {
     LayOutView();
-    return view_.PositionAt(model_.text(), point.x() - LineRect().x());
+    return view_.NearestPosition(model_.text(), point.x() - LineRect().x());
 }
 
 }  // namespace figcalc::ui
