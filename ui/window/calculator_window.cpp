@@ -165,7 +165,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::NoteFigureEdited);
     figureCommands_->AcceptFileDrops();
-    SetTabOrder();
+    ChainTabOrder();
     ConnectHandlers();
 
     // What the window's Load does, once, before it is first shown.
@@ -326,7 +326,7 @@ void frmFigCalc::ApplyLabelFonts() {
     }
 }
 
-void frmFigCalc::SetTabOrder() {
+void frmFigCalc::ChainTabOrder() {
     QList<QWidget*> order;
     for (const OptionListNames& names : kOptionLists)
         order.append(optionLists_[static_cast<std::size_t>(names.option)]);
