@@ -29,7 +29,7 @@ bool IsOpaque(const QImage& image, const QRect& rect) {
 }  // namespace
 
 void FrameCache::Draw(QPainter& painter, const QStyleOptionFrame& option, const QRegion& region,
-                     const QRect& inside, const QWidget& widget) {
+                      const QRect& inside, const QWidget& widget) {
     QStyle* style = widget.style();
     const QRect bounds = region.boundingRect();
     if (!inside.contains(bounds) || !CopiesPixels(painter, widget)) {
@@ -46,7 +46,7 @@ void FrameCache::Draw(QPainter& painter, const QStyleOptionFrame& option, const 
 }
 
 FrameCache::Look FrameCache::LookOf(const QStyleOptionFrame& option, const QWidget& widget,
-                                  qreal scale) {
+                                    qreal scale) {
     return {
         option.rect,    option.state, option.direction, option.palette.cacheKey(), option.lineWidth,
         widget.style(), scale};
@@ -66,7 +66,7 @@ bool FrameCache::CopiesPixels(const QPainter& painter, const QWidget& widget) {
 }
 
 void FrameCache::Keep(const QStyleOptionFrame& option, const QRect& inside, const QWidget& widget,
-                     qreal scale) {
+                      qreal scale) {
     look_ = LookOf(option, widget, scale);
     const QSize size = widget.size() * scale;
     picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);

@@ -576,9 +576,9 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().text().color());
     view_.textLayout().draw(&painter, topLeft, selections, inside);
     if (ShowsCursor() && blinkOn_) {
-        view_.textLayout().drawCursor(&painter, topLeft,
-                                  static_cast<int>(model_.cursor() - view_.start()),
-                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+        view_.textLayout().drawCursor(
+            &painter, topLeft, static_cast<int>(model_.cursor() - view_.start()),
+            style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
     }
 }
 
