@@ -114,7 +114,7 @@ class X11TextTransfer::State {
     void OnWhole(const xcb_get_property_reply_t& whole);
     void OnSize(const xcb_get_property_reply_t& size);
     void OnPiece(const xcb_get_property_reply_t& piece);
-    bool IsText(const xcb_get_property_reply_t& reply) const {
+    bool HoldsText(const xcb_get_property_reply_t& reply) const {
         return reply.type == FormAtom() && reply.format == 8;
     }
 
@@ -332,7 +332,7 @@ void X11TextTransfer::State::OnHead(const xcb_get_property_reply_t& head) {
         AskForProperty(true, 4, Phase::Size);
         return;
     }
-    if (!IsText(head)) return End(X11Fetch::NotText);
+    if (!HoldsText(head)) return End(X11Fetch::NotText);
     wholeSize_ = head.bytes_after;
     if (wholeSize_ > request_.largest) return End(X11Fetch::TooLarge);
     try {
@@ -346,7 +346,7 @@ void X11TextTransfer::State::OnHead(const xcb_get_property_reply_t& head) {
 
 void X11TextTransfer::State::OnWhole(const xcb_get_property_reply_t& whole) {
     // Changed since its size was asked for, the value would be read cut short.
-    if (!IsText(whole) || whole.bytes_after != 0 || Value(whole).size() != wholeSize_) {
+    if (!HoldsText(whole) || whole.bytes_after != 0 || Value(whole).size() != wholeSize_) {
         return End(X11Fetch::NotText);
     }
     try {
@@ -382,7 +382,7 @@ void X11TextTransfer::State::OnPiece(const xcb_get_property_reply_t& piece) {
         if (newValue_) AskForPiece();
         return;
     }
-    if (!IsText(piece)) return End(X11Fetch::NotText);
+    if (!HoldsText(piece)) return End(X11Fetch::NotText);
     const std::string_view bytes = Value(piece);
     if (bytes.empty()) return End(fits_ ? X11Fetch::Fetched : X11Fetch::TooLarge);
     News();

@@ -179,7 +179,7 @@ void FigureCommands::Redo() {
     document_->Redo();
 }
 
-void FigureCommands::FigureChanged() {
+void FigureCommands::NoteFigureEdited() {
     document_->FigureEdited();
 }
 

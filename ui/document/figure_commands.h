@@ -61,7 +61,7 @@ class FigureCommands : public QObject {
     // to let it go.
     bool MayDiscardChanges(Leaving leaving);
     // The widgets changed the figure (an edit).
-    void FigureChanged();
+    void NoteFigureEdited();
 
     // A figure file dropped anywhere on the window opens, the cells included, which would
     // otherwise take the file's address as text. The drop is taken as a copy, never a move.

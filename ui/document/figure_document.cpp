@@ -119,7 +119,7 @@ void FigureDocument::FigureEdited() {
 
 void FigureDocument::Update(const FileName& fileBefore) {
     const bool modified =
-        binding_.file.isEmpty() ? !host_.showsStartFigure() : host_.stamp() != binding_.saved;
+        binding_.file.isEmpty() ? !host_.isStartFigure() : host_.stamp() != binding_.saved;
     if (modified == modified_ && binding_.file == fileBefore) return;
     modified_ = modified;
     emit fileStateChanged();

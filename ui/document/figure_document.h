@@ -23,9 +23,9 @@ namespace figcalc::ui {
 
 // What the document does to the window's figure.
 struct FigureHost {
-    std::function<FigureRecord()> current;   // the figure as the widgets hold it
-    std::function<FigureStamp()> stamp;      // its stamp, without reading its texts
-    std::function<bool()> showsStartFigure;  // whether it is the start figure, as cheaply
+    std::function<FigureRecord()> current;  // the figure as the widgets hold it
+    std::function<FigureStamp()> stamp;     // its stamp, without reading its texts
+    std::function<bool()> isStartFigure;    // whether it is the start figure, as cheaply
     // Shows another figure, one recompute; with `kept`, the stamp it had when it was kept, each
     // cell whose text is then the figure's takes its revision back.
     std::function<void(const FigureRecord&, const FigureStamp* kept)> replace;

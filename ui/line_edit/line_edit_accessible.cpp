@@ -310,4 +310,62 @@ QAccessibleInterface* LineEditAccessibleFactory(const QString& className, QObjec
     return new LineEditAccessible(static_cast<LongLineEdit*>(object));
 }
 
+// ---- the events a line sends
+
+namespace {
+
+// What a screen reader is told of `length` characters of `text` from `from`.
+QString ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length) {
+    // A screen reader speaks a change, it does not keep the text: a hundred megabytes sent to
+    // it take seconds to send and more to refuse. A long change is told by its start and its
+    // length, as the tooltip shows a long text.
+    constexpr qsizetype kSpokenLength = 200;
+    if (length <= kSpokenLength) return text.mid(from, length);
+    return text.mid(from, kSpokenLength) + QChar(0x2026) +
+           QStringLiteral(" (%1 characters)").arg(length);
+}
+
+}  // namespace
+
+void TellScreenReader(QObject* line, const LineTextModel& model, bool textChanged,
+                      qsizetype syncedCursor, qsizetype syncedAnchor, bool focusMoving) {
+    try {
+        if (textChanged) {
+            const LineTextModel::Change& change = model.lastChange();
+            if (!change.removed.isEmpty()) {
+                QAccessibleTextRemoveEvent removal(
+                    line, static_cast<int>(change.position),
+                    ScreenReaderExcerpt(change.removed, 0, change.removed.size()));
+                QAccessible::updateAccessibility(&removal);
+            }
+            if (change.insertedLength > 0) {
+                QAccessibleTextInsertEvent insertion(
+                    line, static_cast<int>(change.position),
+                    ScreenReaderExcerpt(model.text(), change.position, change.insertedLength));
+                QAccessible::updateAccessibility(&insertion);
+            }
+        }
+        // A selection that changed is told as such, and a cursor that moved as a caret move,
+        // which a screen reader answers by speaking the character or the position there; but
+        // not while the focus moves (see LongLineEdit::focusMoving_).
+        if (focusMoving) return;
+        const auto [syncedStart, syncedEnd] = std::minmax(syncedCursor, syncedAnchor);
+        const bool selectionChanged =
+            (model.hasSelection() || syncedStart != syncedEnd) &&
+            (model.selectionStart() != syncedStart || model.selectionEnd() != syncedEnd);
+        if (selectionChanged) {
+            QAccessibleTextSelectionEvent selection(line, static_cast<int>(model.selectionStart()),
+                                                    static_cast<int>(model.selectionEnd()));
+            selection.setCursorPosition(static_cast<int>(model.cursor()));
+            QAccessible::updateAccessibility(&selection);
+        }
+        if (model.cursor() != syncedCursor) {
+            QAccessibleTextCursorEvent cursor(line, static_cast<int>(model.cursor()));
+            QAccessible::updateAccessibility(&cursor);
+        }
+    } catch (const std::bad_alloc&) {
+        // A screen reader misses one change of a huge text rather than the program stopping.
+    }
+}
+
 }  // namespace figcalc::ui

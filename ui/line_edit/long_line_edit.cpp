@@ -24,8 +24,10 @@
 #include <memory>
 #include <new>
 
+#include "clipboard_offer.h"
 #include "clipboard_text.h"
-#include "key_bindings.h"
+#include "key_commands.h"
+#include "line_edit_accessible.h"
 #include "pending_paste.h"
 
 namespace figcalc::ui {
@@ -35,39 +37,6 @@ namespace {
 // where it stands in every other text field.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
-
-// What the line puts on the clipboard or offers to the desktop's selection clipboard (the
-// middle button's) is read from the line itself while it lasts: another program asks for it
-// now and then, the line changes the selection with every drag and Shift+arrow, and a copy of a
-// pasted hundred megabytes, or a share of the text that its next edit would have to copy, is
-// made for nobody. The line's edits are noted in the part instead (see CopiedText), and the
-// part is made when it is asked for.
-class OfferedText : public QMimeData {
-  public:
-    explicit OfferedText(std::shared_ptr<const LongLineEdit::OfferedPart> part)
-        : part_(std::move(part)) {}
-
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& mimeType) const override {
-        return mimeType == QLatin1String("text/plain");
-    }
-
-  protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (mimeType != QLatin1String("text/plain")) return {};
-        const QString selected = part_->Text();
-        if (type.id() == QMetaType::QByteArray) return selected.toUtf8();
-        return selected;
-    }
-
-  private:
-    std::shared_ptr<const LongLineEdit::OfferedPart> part_;
-};
-
-// An offered part this short is made and kept apart at the first change that touches it: its
-// copy costs less than the keystroke's drawing, and it then keeps nothing of the line's text
-// alive, not even what a later change removes.
-constexpr qsizetype kLongestPartKeptApart = 1 << 16;
 
 // Whether Paste would insert anything: an empty text has nothing to paste. Told without making
 // or fetching the text where that costs as much as the paste: a part of a line is never empty,
@@ -81,8 +50,7 @@ bool ClipboardHasText() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
     if (data == nullptr || !data->hasText()) return false;
-    if (dynamic_cast<const OfferedText*>(data) != nullptr ||
-        ClipboardTextFromAnotherProgram(QClipboard::Clipboard)) {
+    if (ClipboardOffer::IsOffered(data) || ClipboardTextFromAnotherProgram(QClipboard::Clipboard)) {
         return true;
     }
     return !data->text().isEmpty();
@@ -90,9 +58,9 @@ bool ClipboardHasText() {
 
 }  // namespace
 
-LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
+LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent), offer_(model_) {
     model_.setChangeHook([this](const LineTextModel::Change& change) {
-        NoteChangeInOffers(change);
+        offer_.NoteChange(change);
         // The text a paste waits for would go in where the text has changed since.
         CancelPaste();
     });
@@ -103,57 +71,7 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
 }
 
-LongLineEdit::~LongLineEdit() {
-    // What is still offered outlives the line: it keeps the text as it is now, shared, and the
-    // changes since the offer.
-    for (const std::shared_ptr<OfferedPart>& part : offers_) {
-        if (part != nullptr && part->line != nullptr) {
-            part->held = text();
-            part->line = nullptr;
-        }
-    }
-}
-
-void LongLineEdit::NoteChangeInOffers(const LineTextModel::Change& change) {
-    for (std::shared_ptr<OfferedPart>& part : offers_) {
-        if (part == nullptr) continue;
-        if (part.use_count() == 1) {  // the clipboard holds something else now
-            part.reset();
-            continue;
-        }
-        if (part->line == nullptr || part->copied.Spares(change)) continue;
-        try {
-            part->copied.Note(change);
-            if (part->copied.length() <= kLongestPartKeptApart || part->copied.IsFull())
-                KeepApart(*part);
-        } catch (const std::bad_alloc&) {
-            // The edit is made whatever the clipboard needs: the clipboard holds nothing.
-            Withdraw(*part);
-        }
-    }
-}
-
-void LongLineEdit::KeepApart(OfferedPart& part) {
-    QString text = part.Text();
-    part.held = std::move(text);
-    part.copied = CopiedText(0, part.held.size());
-    part.line = nullptr;
-}
-
-void LongLineEdit::Withdraw(OfferedPart& part) {
-    part.line = nullptr;
-    part.held = QString();
-    part.copied = CopiedText();
-}
-
-void LongLineEdit::Offer(QClipboard::Mode mode) {
-    auto part = std::make_shared<OfferedPart>();
-    part->line = this;
-    part->copied =
-        CopiedText(model_.selectionStart(), model_.selectionEnd() - model_.selectionStart());
-    offers_[static_cast<std::size_t>(mode)] = part;
-    QGuiApplication::clipboard()->setMimeData(new OfferedText(std::move(part)), mode);
-}
+LongLineEdit::~LongLineEdit() = default;
 
 void LongLineEdit::setText(const QString& text) {
     try {
@@ -224,7 +142,7 @@ void LongLineEdit::redo() {
 void LongLineEdit::cut() {
     if (!model_.hasSelection()) return;
     try {
-        Offer(QClipboard::Clipboard);  // taken out of the text as the text changes
+        offer_.Offer(QClipboard::Clipboard);  // taken out of the text as the text changes
         model_.separate();
         model_.removeSelection();
     } catch (const std::bad_alloc&) {  // nothing cut
@@ -235,7 +153,7 @@ void LongLineEdit::cut() {
 void LongLineEdit::copy() {
     if (!model_.hasSelection()) return;
     try {
-        Offer(QClipboard::Clipboard);
+        offer_.Offer(QClipboard::Clipboard);
     } catch (const std::bad_alloc&) {  // the clipboard keeps what it held
     }
 }
@@ -310,14 +228,14 @@ bool LongLineEdit::Replace(const QString& inserted, LineTextModel::EditKind kind
 
 void LongLineEdit::OfferSelection() {
     if (!model_.hasSelection() || !QGuiApplication::clipboard()->supportsSelection()) return;
-    Offer(QClipboard::Selection);
+    offer_.Offer(QClipboard::Selection);
 }
 
 bool LongLineEdit::RefusesKey(const QKeyEvent& event) const {
     // Backspace passes, and so do keys that type nothing: Delete, the arrows, Home, End
     // (Qt gives Delete the text "\x7f"), and the editing keys.
     if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return false;
-    if (IsEditingKey(event)) return false;
+    if (LineKeyCommands::IsEditingKey(event)) return false;
     return RefusesTyped(event.text());
 }
 
@@ -326,21 +244,6 @@ bool LongLineEdit::RefusesTyped(const QString& typed) const {
     const bool printable =
         std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
     return !printable || (filter_ != nullptr && filter_->Refuses(typed));
-}
-
-bool LongLineEdit::IsEditingKey(const QKeyEvent& event) {
-    // They type the control characters the filter refuses, but the line takes them as the
-    // desktop's editing keys, as every other text field does. What Ctrl+V pastes is not
-    // filtered, as no paste is.
-    const StandardKeys bound = StandardKeys::Of(event);
-    if (!bound.any()) return false;  // a digit, a letter: no editing key
-    for (QKeySequence::StandardKey key :
-         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
-          QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
-          QKeySequence::DeleteEndOfWord}) {
-        if (bound.contains(key)) return true;
-    }
-    return false;
 }
 
 QSize LongLineEdit::SizeForCharacters(int characters) const {
@@ -367,7 +270,7 @@ bool LongLineEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // Keys the line edits with are the line's, not the window's shortcuts.
         if (auto* key = static_cast<QKeyEvent*>(event);
-            !RefusesKey(*key) && OverridesShortcut(*key)) {
+            !RefusesKey(*key) && LineKeyCommands::OverridesShortcut(*key)) {
             key->accept();
             return true;
         }
@@ -375,55 +278,32 @@ bool LongLineEdit::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-bool LongLineEdit::OverridesShortcut(const QKeyEvent& event) {
-    const StandardKeys bound = StandardKeys::Of(event);
-    for (QKeySequence::StandardKey key : {QKeySequence::Copy,
-                                          QKeySequence::MoveToNextWord,
-                                          QKeySequence::MoveToPreviousWord,
-                                          QKeySequence::MoveToStartOfLine,
-                                          QKeySequence::MoveToEndOfLine,
-                                          QKeySequence::MoveToStartOfDocument,
-                                          QKeySequence::MoveToEndOfDocument,
-                                          QKeySequence::SelectNextWord,
-                                          QKeySequence::SelectPreviousWord,
-                                          QKeySequence::SelectStartOfLine,
-                                          QKeySequence::SelectEndOfLine,
-                                          QKeySequence::SelectStartOfBlock,
-                                          QKeySequence::SelectEndOfBlock,
-                                          QKeySequence::SelectStartOfDocument,
-                                          QKeySequence::SelectAll,
-                                          QKeySequence::SelectEndOfDocument,
-                                          QKeySequence::Paste,
-                                          QKeySequence::Cut,
-                                          QKeySequence::Redo,
-                                          QKeySequence::Undo,
-                                          QKeySequence::DeleteCompleteLine}) {
-        if (bound.contains(key)) return true;
+// What a key asks of the line beyond its text model: the line's own undo, clipboard and
+// typing, which make room for a longer text first.
+class LongLineEdit::KeyTarget final : public LineKeyTarget {
+  public:
+    explicit KeyTarget(LongLineEdit& line) : line_(line) {}
+    void Undo() override { line_.undo(); }
+    void Redo() override { line_.redo(); }
+    void Copy() override { line_.copy(); }
+    void Cut() override { line_.cut(); }
+    void Paste(QClipboard::Mode mode) override { line_.PasteFrom(mode); }
+    bool RefusesTyped(const QString& typed) const override { return line_.RefusesTyped(typed); }
+    void Type(const QString& typed) override {
+        line_.Replace(typed, LineTextModel::EditKind::Typing);
     }
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
-        modifiers != Qt::KeypadModifier) {
-        return false;
-    }
-    switch (event.key()) {
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return true;
-        default:
-            return event.key() < Qt::Key_Escape;  // the printable keys
-    }
-}
+
+  private:
+    LongLineEdit& line_;
+};
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event) {
     if (RefusesKey(*event)) {
         event->accept();  // swallowed: nothing inserted, no shortcut run
         return;
     }
-    if (!ProcessKey(*event)) {
+    KeyTarget target(*this);
+    if (!LineKeyCommands(model_, target).Process(*event)) {
         event->ignore();  // Up, Down, Enter, Escape and the like are the window's
         return;
     }
@@ -432,107 +312,6 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     RestartBlinking();
     Sync();
-}
-
-bool LongLineEdit::ProcessKey(const QKeyEvent& event) {
-    LineTextModel& e = model_;
-    const StandardKeys bound = StandardKeys::Of(event);
-    const auto is = [&bound](QKeySequence::StandardKey key) { return bound.contains(key); };
-    // The arrows go by the text's order, which runs the other way on a line read right to
-    // left: there Right goes back a character or a word, and Left on.
-    const bool rightToLeft = e.direction() == Qt::RightToLeft;
-    const auto rightOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.previousCharacter(at) : e.nextCharacter(at);
-    };
-    const auto leftOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.nextCharacter(at) : e.previousCharacter(at);
-    };
-    const auto wordRightOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.previousWord(at) : e.nextWord(at);
-    };
-    const auto wordLeftOf = [&e, rightToLeft](qsizetype at) {
-        return rightToLeft ? e.nextWord(at) : e.previousWord(at);
-    };
-    try {
-        if (is(QKeySequence::Undo)) {
-            undo();
-        } else if (is(QKeySequence::Redo)) {
-            redo();
-        } else if (is(QKeySequence::SelectAll)) {
-            e.selectAll();
-        } else if (is(QKeySequence::Copy)) {
-            copy();
-        } else if (is(QKeySequence::Paste)) {
-            // Ctrl+Shift+Insert pastes the selection clipboard, as on every X11 desktop.
-            const bool selection = event.key() == Qt::Key_Insert &&
-                                   event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-            PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-        } else if (is(QKeySequence::Cut)) {
-            cut();
-        } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock)) {
-            e.moveCursor(0, false);
-        } else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
-            e.moveCursor(e.size(), false);
-        } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
-            e.moveCursor(0, true);
-        } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
-            e.moveCursor(e.size(), true);
-        } else if (is(QKeySequence::MoveToNextChar)) {
-            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd() ? e.selectionEnd()
-                                                                            : rightOf(e.cursor()),
-                         false);
-        } else if (is(QKeySequence::SelectNextChar)) {
-            e.moveCursor(rightOf(e.cursor()), true);
-        } else if (is(QKeySequence::MoveToPreviousChar)) {
-            e.moveCursor(e.hasSelection() && ArrowLeavesSelectionAtItsEnd() ? e.selectionStart()
-                                                                            : leftOf(e.cursor()),
-                         false);
-        } else if (is(QKeySequence::SelectPreviousChar)) {
-            e.moveCursor(leftOf(e.cursor()), true);
-        } else if (is(QKeySequence::MoveToNextWord)) {
-            e.moveCursor(wordRightOf(e.cursor()), false);
-        } else if (is(QKeySequence::MoveToPreviousWord)) {
-            e.moveCursor(wordLeftOf(e.cursor()), false);
-        } else if (is(QKeySequence::SelectNextWord)) {
-            e.moveCursor(wordRightOf(e.cursor()), true);
-        } else if (is(QKeySequence::SelectPreviousWord)) {
-            e.moveCursor(wordLeftOf(e.cursor()), true);
-        } else if (is(QKeySequence::Delete)) {
-            e.del();
-        } else if (is(QKeySequence::DeleteEndOfWord)) {
-            // From the cursor to the next word's start, selected or not.
-            e.moveCursor(e.nextWord(e.cursor()), true);
-            e.del();
-        } else if (is(QKeySequence::DeleteStartOfWord)) {
-            // Back to the word's start; at the text's start, nothing.
-            e.moveCursor(e.previousWord(e.cursor()), true);
-            if (e.hasSelection()) e.del();
-        } else if (event.key() == Qt::Key_Backspace) {
-            if (event.modifiers() & Qt::ControlModifier) {
-                e.moveCursor(e.previousWord(e.cursor()), true);
-                e.del();
-            } else {
-                e.backspace();
-            }
-        } else if ((event.modifiers() & Qt::ControlModifier) &&
-                   (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)) {
-            // Taken, as line edits take them for their completion; there is none here.
-        } else if (!event.text().isEmpty() && !RefusesTyped(event.text())) {
-            Replace(event.text(), LineTextModel::EditKind::Typing);
-        } else {
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
-        // Out of memory for the edit: the line stays as it was.
-    }
-    return true;
-}
-
-bool LongLineEdit::ArrowLeavesSelectionAtItsEnd() {
-    // On X11 desktops an arrow key ends a selection at its own end; with Windows' keys (which
-    // the toolkit uses where no desktop says otherwise) it moves on from the cursor. The two
-    // are told apart by a key only X11 desktops bind: Ctrl+U, deleting the whole line.
-    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
 
 void LongLineEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -722,60 +501,11 @@ void LongLineEdit::Sync() {
     const bool moved = model_.cursor() != syncedCursor_ || model_.anchor() != syncedAnchor_;
     // The text, the selection and the cursor are drawn within the frame, never on it.
     if (changed || moved) update(TextArea());
-    if (QAccessible::isActive()) TellScreenReader(changed);
+    if (QAccessible::isActive())
+        TellScreenReader(this, model_, changed, syncedCursor_, syncedAnchor_, focusMoving_);
     syncedCursor_ = model_.cursor();
     syncedAnchor_ = model_.anchor();
     if (changed) emit textChanged(model_.text());
-}
-
-QString LongLineEdit::ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length) {
-    // A screen reader speaks a change, it does not keep the text: a hundred megabytes sent to
-    // it take seconds to send and more to refuse. A long change is told by its start and its
-    // length, as the tooltip shows a long text.
-    constexpr qsizetype kSpokenLength = 200;
-    if (length <= kSpokenLength) return text.mid(from, length);
-    return text.mid(from, kSpokenLength) + QChar(0x2026) +
-           QStringLiteral(" (%1 characters)").arg(length);
-}
-
-void LongLineEdit::TellScreenReader(bool textChanged) {
-    try {
-        if (textChanged) {
-            const LineTextModel::Change& change = model_.lastChange();
-            if (!change.removed.isEmpty()) {
-                QAccessibleTextRemoveEvent removal(
-                    this, static_cast<int>(change.position),
-                    ScreenReaderExcerpt(change.removed, 0, change.removed.size()));
-                QAccessible::updateAccessibility(&removal);
-            }
-            if (change.insertedLength > 0) {
-                QAccessibleTextInsertEvent insertion(
-                    this, static_cast<int>(change.position),
-                    ScreenReaderExcerpt(model_.text(), change.position, change.insertedLength));
-                QAccessible::updateAccessibility(&insertion);
-            }
-        }
-        // A selection that changed is told as such, and a cursor that moved as a caret move,
-        // which a screen reader answers by speaking the character or the position there; but
-        // not while the focus moves (see focusMoving_).
-        if (focusMoving_) return;
-        const auto [syncedStart, syncedEnd] = std::minmax(syncedCursor_, syncedAnchor_);
-        const bool selectionChanged =
-            (model_.hasSelection() || syncedStart != syncedEnd) &&
-            (model_.selectionStart() != syncedStart || model_.selectionEnd() != syncedEnd);
-        if (selectionChanged) {
-            QAccessibleTextSelectionEvent selection(this, static_cast<int>(model_.selectionStart()),
-                                                    static_cast<int>(model_.selectionEnd()));
-            selection.setCursorPosition(static_cast<int>(model_.cursor()));
-            QAccessible::updateAccessibility(&selection);
-        }
-        if (model_.cursor() != syncedCursor_) {
-            QAccessibleTextCursorEvent cursor(this, static_cast<int>(model_.cursor()));
-            QAccessible::updateAccessibility(&cursor);
-        }
-    } catch (const std::bad_alloc&) {
-        // A screen reader misses one change of a huge text rather than the program stopping.
-    }
 }
 
 // ---- what the line shows
@@ -789,16 +519,21 @@ void LongLineEdit::InitStyleOption(QStyleOptionFrame* option) const {
     option->features = QStyleOptionFrame::None;
 }
 
-QRect LongLineEdit::TextArea() const {
-    QStyleOptionFrame panel;
-    InitStyleOption(&panel);
+QRect LongLineEdit::TextArea(const QStyleOptionFrame& panel) const {
     return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
 }
 
-QRect LongLineEdit::LineRect() const {
+QRect LongLineEdit::TextArea() const {
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return TextArea(panel);
+}
+
+QRect LongLineEdit::LineRect() const {
+    return LineRectIn(TextArea());
+}
+
+QRect LongLineEdit::LineRectIn(const QRect& inside) const {
     const int height = std::max(fontMetrics().height(), view_.inkHeight());
     const int top = inside.y() + (inside.height() - height + 1) / 2;
     return {inside.x() + kHorizontalMargin, top, inside.width() - 2 * kHorizontalMargin, height};
@@ -818,12 +553,12 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    panel_.Draw(painter, panel, event->region(), inside, *this);
+    const QRect inside = TextArea(panel);
+    frame_.Draw(painter, panel, event->region(), inside, *this);
     painter.setClipRect(inside);
 
     UpdateView();
-    const QRect line = LineRect();
+    const QRect line = LineRectIn(inside);
     const QTextLine textLine = view_.line();
     const QPointF topLeft(line.x() - view_.scroll(),
                           line.y() - (qRound(textLine.ascent()) - fontMetrics().ascent()));
@@ -839,11 +574,11 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
         selections.append(range);
     }
     painter.setPen(palette().text().color());
-    view_.layout().draw(&painter, topLeft, selections, inside);
+    view_.textLayout().draw(&painter, topLeft, selections, inside);
     if (ShowsCursor() && blinkOn_) {
-        view_.layout().drawCursor(&painter, topLeft,
-                                  static_cast<int>(model_.cursor() - view_.start()),
-                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+        view_.textLayout().drawCursor(
+            &painter, topLeft, static_cast<int>(model_.cursor() - view_.start()),
+            style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
     }
 }
 
@@ -919,7 +654,7 @@ QRect LongLineEdit::characterRect(qsizetype position) {
 
 qsizetype LongLineEdit::positionAt(QPoint point) {
     LayOutView();
-    return view_.PositionAt(model_.text(), point.x() - LineRect().x());
+    return view_.NearestPosition(model_.text(), point.x() - LineRect().x());
 }
 
 }  // namespace figcalc::ui

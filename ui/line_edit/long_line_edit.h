@@ -13,11 +13,9 @@
 #include <QClipboard>
 #include <QPointer>
 #include <QWidget>
-#include <array>
-#include <memory>
 
-#include "copied_text.h"
-#include "kept_panel.h"
+#include "clipboard_offer.h"
+#include "frame_cache.h"
 #include "line_text_model.h"
 #include "pending_paste.h"
 #include "visible_line_layout.h"
@@ -77,9 +75,6 @@ class LongLineEdit : public QWidget {
 
     // Not owned; null takes every printable character.
     void setTypedTextFilter(const TypedTextFilter* filter) { filter_ = filter; }
-    // Select all, copy, cut, paste, undo, redo, delete a word back or forward: keys that type
-    // control characters but are the desktop's editing keys, in every text field.
-    static bool IsEditingKey(const QKeyEvent& event);
 
     // Where character `position` is drawn, in the widget's coordinates; empty where it is not
     // drawn at all. And the position nearest a point in the widget.
@@ -94,15 +89,6 @@ class LongLineEdit : public QWidget {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-    // A part of the text put on a clipboard: made when asked for from the line's text and the
-    // changes since (see CopiedText), and from a text of its own once the line is gone.
-    struct OfferedPart {
-        const LongLineEdit* line = nullptr;
-        QString held;  // while `line` is null: the text the changes are undone from
-        CopiedText copied;
-        QString Text() const { return copied.Text(line != nullptr ? line->text() : held); }
-    };
 
   signals:
     void textChanged(const QString& text);
@@ -142,13 +128,11 @@ class LongLineEdit : public QWidget {
     void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
+    class KeyTarget;
+
     // Whether a key event types a character the filter refuses; editing keys always pass.
     bool RefusesKey(const QKeyEvent& event) const;
     bool RefusesTyped(const QString& typed) const;
-    // The desktop's editing keys on a line of text; false for a key the line does not handle.
-    bool ProcessKey(const QKeyEvent& event);
-    static bool OverridesShortcut(const QKeyEvent& event);
-    static bool ArrowLeavesSelectionAtItsEnd();
     // Replaces the selection with typed text (joining the typing before it in one undo step) or
     // text from outside (a paste, a drop: a step of its own). Room for the longer text is made
     // first; when memory runs out for it, the line stays as it was.
@@ -161,29 +145,22 @@ class LongLineEdit : public QWidget {
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
     void OfferSelection();
-    // Puts the selection on the clipboard `mode`, as a part of the line's text.
-    void Offer(QClipboard::Mode mode);
-    // The text just changed: what is offered notes the change, or keeps a text of its own.
-    void NoteChangeInOffers(const LineTextModel::Change& change);
-    // An offered part made once and kept apart from the line.
-    static void KeepApart(OfferedPart& part);
-    // Empties an offered part; what the clipboard then holds is an empty text.
-    static void Withdraw(OfferedPart& part);
     QMenu* CreateContextMenu();
     void DeleteSelection();
 
     // After every change: tells the subclass of a changed text, redraws, tells a screen
     // reader, and tells whoever listens that the text changed.
     void Sync();
-    void TellScreenReader(bool textChanged);
-    // What a screen reader is told of `length` characters of `text` from `from`.
-    static QString ScreenReaderExcerpt(const QString& text, qsizetype from, qsizetype length);
 
     // What the line shows: the frame's inside, and the few characters of the text laid out in
     // the line, scrolled so that the cursor is in view.
     void InitStyleOption(QStyleOptionFrame* option) const;
-    // The frame's inside, where the text is drawn and clipped to.
+    // The frame's inside, where the text is drawn and clipped to: the one place that asks the
+    // style for it, from the frame `panel` or from the line's own.
+    QRect TextArea(const QStyleOptionFrame& panel) const;
     QRect TextArea() const;
+    // The line within the frame's inside `inside`.
+    QRect LineRectIn(const QRect& inside) const;
     // Lays out what the line shows and scrolls it, as a paint does; LayOutView lays out alone,
     // for the questions asked between paints, which leave the view where it was drawn.
     void UpdateView();
@@ -205,14 +182,14 @@ class LongLineEdit : public QWidget {
     bool focusMoving_ = false;
 
     VisibleLineLayout view_;
-    KeptPanel panel_;
+    FrameCache frame_;
     QBasicTimer blinkTimer_;
     bool blinkOn_ = true;
     bool showsDropCursor_ = false;  // while text is dragged over the line
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickAt_;
-    // What this line last put on the clipboard and the selection clipboard, by mode.
-    std::array<std::shared_ptr<OfferedPart>, 2> offers_;
+    // What this line put on the clipboards; declared after model_, whose text it reads.
+    ClipboardOffer offer_;
     // The paste waiting for another program's text.
     QPointer<PendingPaste> paste_;
 };

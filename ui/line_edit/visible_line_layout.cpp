@@ -114,11 +114,11 @@ qreal VisibleLineLayout::LayoutX(qsizetype position) const {
     return line().cursorToX(static_cast<int>(position - start_));
 }
 
-qsizetype VisibleLineLayout::PositionAt(int x) const {
+qsizetype VisibleLineLayout::NearestPosition(int x) const {
     return start_ + line().xToCursor(x + scroll_, QTextLine::CursorBetweenCharacters);
 }
 
-qsizetype VisibleLineLayout::PositionAt(const QString& text, int x) const {
+qsizetype VisibleLineLayout::NearestPosition(const QString& text, int x) const {
     const qreal layoutX = x + scroll_;
     const qreal width = line().naturalTextWidth();
     const bool rightToLeft = direction_ == Qt::RightToLeft;
@@ -128,7 +128,7 @@ qsizetype VisibleLineLayout::PositionAt(const QString& text, int x) const {
     const bool pastLeft = layoutX < 0;
     const bool later = pastRight != rightToLeft;
     if ((!pastRight && !pastLeft) || (later ? end_ >= text.size() : start_ <= 0))
-        return PositionAt(x);
+        return NearestPosition(x);
     // The characters beyond, a chunk at a time, until the point falls in one; a pointer goes
     // no further than the screen's width, a few hundred characters.
     constexpr qsizetype kChunk = 256;

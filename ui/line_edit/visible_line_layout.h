@@ -36,7 +36,7 @@ class VisibleLineLayout {
     // The laid-out characters, [start(), end()) of the text.
     qsizetype start() const { return start_; }
     qsizetype end() const { return end_; }
-    QTextLayout& layout() { return layout_; }
+    QTextLayout& textLayout() { return layout_; }
     QTextLine line() const { return layout_.lineAt(0); }
     // The view's left edge in the layout's coordinates.
     int scroll() const { return scroll_; }
@@ -45,10 +45,10 @@ class VisibleLineLayout {
     // layout's coordinates, and the text position nearest a point `x` pixels from the view's
     // left edge.
     qreal LayoutX(qsizetype position) const;
-    qsizetype PositionAt(int x) const;
+    qsizetype NearestPosition(int x) const;
     // The same for a point beyond the laid-out part (a pointer dragged far past the view's
     // edge): the characters beyond are measured as far as the point.
-    qsizetype PositionAt(const QString& text, int x) const;
+    qsizetype NearestPosition(const QString& text, int x) const;
 
     // The height of the ink of the laid-out characters (accents stacked high, emoji, scripts
     // of fonts taller than the line's own); 0 for a part of plain ASCII, which fits the font.

@@ -158,14 +158,14 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     figureCommands_ = new FigureCommands(
         this, {.current = [this] { return CurrentFigure(); },
                .stamp = [this] { return CurrentStamp(); },
-               .showsStartFigure = [this] { return ShowsStartFigure(); },
+               .isStartFigure = [this] { return ShowsStartFigure(); },
                .replace = [this](const FigureRecord& figure,
                                  const FigureStamp* kept) { ReplaceFigure(figure, kept); },
                .reset = [this] { ResetFigure(); }});
     breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
-    connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
+    connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::NoteFigureEdited);
     figureCommands_->AcceptFileDrops();
-    SetTabOrder();
+    ChainTabOrder();
     ConnectHandlers();
 
     // What the window's Load does, once, before it is first shown.
@@ -208,7 +208,7 @@ bool frmFigCalc::focusNextPrevChild(bool next) {
 
 void frmFigCalc::ConnectAnnouncer() {
     announcer_ = new CostAnnouncer(this, lblCost->text());
-    connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::CostShown);
+    connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::NoteShownCost);
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
 }
 
@@ -326,7 +326,7 @@ void frmFigCalc::ApplyLabelFonts() {
     }
 }
 
-void frmFigCalc::SetTabOrder() {
+void frmFigCalc::ChainTabOrder() {
     QList<QWidget*> order;
     for (const OptionListNames& names : kOptionLists)
         order.append(optionLists_[static_cast<std::size_t>(names.option)]);
@@ -553,9 +553,7 @@ void frmFigCalc::ArmAbilityList(StatRow row, int cellIndex) {
         list->setAccessibleDescription(cell->accessibleName());
     }
     cell->selectAll();
-    const std::optional<double> code = ReadNumber(cell->codeText());
-    const bool listed = code && *code > 0 && *code < list->count();
-    list->setCurrentIndex(listed ? static_cast<int>(*code) : 0);
+    list->setCurrentIndex(ListedAbilityCode(row, cell->codeText()));
 }
 
 void frmFigCalc::DisarmAbilityList(StatRow row) {

@@ -89,7 +89,7 @@ class frmFigCalc : public QWidget {
     void CreateCostDisplay();
     void CreateButtons();
     void ApplyLabelFonts();
-    void SetTabOrder();
+    void ChainTabOrder();
     void ConnectHandlers();
     void ConnectAnnouncer();
 

@@ -51,7 +51,7 @@ QString CostAnnouncer::Spoken(const QString& cost) {
     return QStringLiteral("Figure Cost %1").arg(cost);
 }
 
-void CostAnnouncer::CostShown(const QString& cost) {
+void CostAnnouncer::NoteShownCost(const QString& cost) {
     waitingCost_ = cost;
     settle_.start();
 }

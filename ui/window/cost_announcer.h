@@ -29,7 +29,7 @@ class CostAnnouncer : public AnnouncementTarget {
 
     // The window shows `cost` now. It is announced once the changes settle, if it differs from
     // the cost last heard.
-    void CostShown(const QString& cost);
+    void NoteShownCost(const QString& cost);
     // Says `text` at once, and forgets a cost still waiting to be announced (it would repeat).
     void Announce(const QString& text) override;
 

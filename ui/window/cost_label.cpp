@@ -55,7 +55,7 @@ void CostLabel::PlaceInBox() {
     setGeometry(room.left(), middle - height / 2, room.width(), height);
 }
 
-QString CostLabel::shownText() const {
+QString CostLabel::displayedText() const {
     if (fit_ != Fit::Elided) return text();
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
@@ -67,7 +67,7 @@ void CostLabel::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
-                          isEnabled(), shownText(), foregroundRole());
+                          isEnabled(), displayedText(), foregroundRole());
 }
 
 }  // namespace figcalc::ui

@@ -24,7 +24,7 @@ class CostLabel : public QLabel {
     void ShowCost(const QString& cost);
 
     // The text as it is drawn: the cost, or its shortened form.
-    QString shownText() const;
+    QString displayedText() const;
     bool isElided() const { return fit_ == Fit::Elided; }
 
   signals:

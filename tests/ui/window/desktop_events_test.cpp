@@ -220,7 +220,7 @@ class DesktopEventsTest : public QObject {
         QCOMPARE(label->text(), cost);
 
         const QFontMetrics metrics(label->font());
-        QVERIFY(metrics.horizontalAdvance(label->shownText()) <= label->contentsRect().width());
+        QVERIFY(metrics.horizontalAdvance(label->displayedText()) <= label->contentsRect().width());
         for (const char* button : {"cmdReset", "cmdAbout"}) {
             QVERIFY(!label->geometry().intersects(driver.Find<QWidget>(button)->geometry()));
         }
@@ -235,7 +235,7 @@ class DesktopEventsTest : public QObject {
             QVERIFY(label->font().pointSizeF() < 12);
         }
         if (placement == "elided") {
-            QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+            QVERIFY(label->displayedText().endsWith(QChar(0x2026)));
             QCOMPARE(label->toolTip(), cost);
             QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
             QCOMPARE(reader->text(QAccessible::Name), cost);

@@ -1,4 +1,4 @@
-#include "kept_panel.h"
+#include "frame_cache.h"
 
 #include <QBackingStore>
 #include <QPainter>
@@ -28,8 +28,8 @@ bool IsOpaque(const QImage& image, const QRect& rect) {
 
 }  // namespace
 
-void KeptPanel::Draw(QPainter& painter, const QStyleOptionFrame& option, const QRegion& region,
-                     const QRect& inside, const QWidget& widget) {
+void FrameCache::Draw(QPainter& painter, const QStyleOptionFrame& option, const QRegion& region,
+                      const QRect& inside, const QWidget& widget) {
     QStyle* style = widget.style();
     const QRect bounds = region.boundingRect();
     if (!inside.contains(bounds) || !CopiesPixels(painter, widget)) {
@@ -45,14 +45,14 @@ void KeptPanel::Draw(QPainter& painter, const QStyleOptionFrame& option, const Q
     painter.drawImage(QPoint(0, 0), picture_);
 }
 
-KeptPanel::Look KeptPanel::LookOf(const QStyleOptionFrame& option, const QWidget& widget,
-                                  qreal scale) {
+FrameCache::Look FrameCache::LookOf(const QStyleOptionFrame& option, const QWidget& widget,
+                                    qreal scale) {
     return {
         option.rect,    option.state, option.direction, option.palette.cacheKey(), option.lineWidth,
         widget.style(), scale};
 }
 
-bool KeptPanel::CopiesPixels(const QPainter& painter, const QWidget& widget) {
+bool FrameCache::CopiesPixels(const QPainter& painter, const QWidget& widget) {
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() != device.m22() ||
         !IsWhole(device.m11()) || !IsWhole(device.dx()) || !IsWhole(device.dy())) {
@@ -65,8 +65,8 @@ bool KeptPanel::CopiesPixels(const QPainter& painter, const QWidget& widget) {
     return surface != nullptr && surface->depth() == 32;
 }
 
-void KeptPanel::Keep(const QStyleOptionFrame& option, const QRect& inside, const QWidget& widget,
-                     qreal scale) {
+void FrameCache::Keep(const QStyleOptionFrame& option, const QRect& inside, const QWidget& widget,
+                      qreal scale) {
     look_ = LookOf(option, widget, scale);
     const QSize size = widget.size() * scale;
     picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace figcalc::ui {
 
-class KeptPanel {
+class FrameCache {
   public:
     // Draws the panel (QStyle::PE_PanelLineEdit) of `option` for a paint of `region`, within
     // which `painter` is clipped. `inside` is the part of the line edit its text is drawn in:
