@@ -1,19 +1,26 @@
 #include "calculator_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "ability_colours.h"
 #include "ability_list.h"
@@ -25,6 +32,7 @@
 #include "dial_cell_edit.h"
 #include "figure_commands.h"
 #include "figure_cost.h"
+#include "manual_page.h"
 #include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
 #include "selection_list.h"
@@ -33,6 +41,7 @@
 #include "window_fonts.h"
 #include "window_keys.h"
 #include "window_layout.h"
+#include "window_menus.h"
 
 // The pictures are compiled into this static library; a resource file in a static library
 // must be registered by name before first use. Q_INIT_RESOURCE must stand outside a namespace.
@@ -139,16 +148,18 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     setFont(WindowFont(8.25, false));
     // The layout is drawn left to right, whatever the application's direction (-reverse).
     setLayoutDirection(Qt::LeftToRight);
-    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    client_->setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
 
     CreateCostDisplay();  // first, so the yellow rectangle lies behind its labels
     CreateOptionLists();
     CreateDial();
     CreateAbilityLists();
     CreateButtons();
-    picAbout = new AboutPanel(this);  // last, so that it lies above everything else
-    ApplyLabelFonts();                // before the layout, which sizes labels to their text
-    ApplyLayout(this, MainWindowLayout());
+    picAbout = new AboutPanel(client_);  // last, so that it lies above everything else
+    ApplyLabelFonts();                   // before the layout, which sizes labels to their text
+    ApplyLayout(client_, MainWindowLayout());
     lblCost->SetRoom(costBox_->geometry(), std::min(cmdReset->x(), cmdAbout->x()));
     breakdown_ = new BreakdownView(
         costBox_, lblCost, [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
@@ -157,9 +168,9 @@ frmFigCalc::frmFigCalc(QWidget* parent)
         this, {.current = [this] { return CurrentFigure(); },
                .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
                .reset = [this] { ResetFigure(); }});
-    breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
     figureCommands_->AcceptFileDrops();
+    CreateMenus();
     SetTabOrder();
     ConnectHandlers();
 
@@ -173,7 +184,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
 bool frmFigCalc::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (costBox_->geometry().contains(help->pos())) {
+        if (costBox_->rect().contains(costBox_->mapFrom(this, help->pos()))) {
             breakdown_->ShowAt(help->globalPos());
             return true;
         }
@@ -184,12 +195,13 @@ bool frmFigCalc::event(QEvent* event) {
 void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
     // The window has one menu, the cost's entries and the figure's. From the keyboard, a
     // widget without a menu of its own hands the key on to the window, and the menu opens
-    // below the cost display.
+    // below the cost display. The menu bar has no context menu, as desktop menu bars have none.
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        breakdown_->ShowMenuFromKeyboard();
+        menus_->ShowContextMenuFromKeyboard();
         return;
     }
-    breakdown_->ShowMenu(event->globalPos());
+    if (!client_->geometry().contains(event->pos())) return;
+    menus_->ShowContextMenu(event->globalPos());
 }
 
 bool frmFigCalc::focusNextPrevChild(bool next) {
@@ -205,6 +217,7 @@ void frmFigCalc::ConnectAnnouncer() {
     announcer_ = new CostAnnouncer(this, lblCost->text());
     connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::CostShown);
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
+    connect(figureCommands_, &FigureCommands::heard, announcer_, &CostAnnouncer::AnnounceResult);
 }
 
 void frmFigCalc::closeEvent(QCloseEvent* event) {
@@ -229,8 +242,8 @@ void frmFigCalc::showEvent(QShowEvent* event) {
 
 void frmFigCalc::CreateOptionLists() {
     for (const OptionListNames& names : kOptionLists) {
-        QLabel* label = NewLabel(this, names.label);
-        QComboBox* list = NewList(this, names.list, OptionEntries(names.option));
+        QLabel* label = NewLabel(client_, names.label);
+        QComboBox* list = NewList(client_, names.list, OptionEntries(names.option));
         // A screen reader reads a drop-down's current entry as its name; the label says which
         // option it is.
         label->setBuddy(list);
@@ -240,16 +253,16 @@ void frmFigCalc::CreateOptionLists() {
 
 void frmFigCalc::CreateDial() {
     for (int index = 0; index < kClickCount; ++index) {
-        QLabel* number = NewLabel(this, "");
+        QLabel* number = NewLabel(client_, "");
         number->setObjectName(ArrayElementName("Label10", index));
         number->setText(QString::number(index + 1));
         number->setAlignment(Qt::AlignCenter);
     }
     for (StatRow row : kStatRows) {
         const RowNames& names = NamesOf(row);
-        NewLabel(this, names.label);
+        NewLabel(client_, names.label);
         for (int index = 0; index < kClickCount; ++index) {
-            auto* cell = new DialCellEdit(this);
+            auto* cell = new DialCellEdit(client_);
             cell->setObjectName(ArrayElementName(names.cells, index));
             cell->setAccessibleName(
                 QStringLiteral("%1, click %2").arg(StatName(row)).arg(index + 1));
@@ -259,9 +272,9 @@ void frmFigCalc::CreateDial() {
 }
 
 void frmFigCalc::CreateAbilityLists() {
-    NewLabel(this, "Label13");
+    NewLabel(client_, "Label13");
     for (StatRow row : kStatRows) {
-        auto* list = new AbilityList(this);
+        auto* list = new AbilityList(client_);
         list->setObjectName(QLatin1String(NamesOf(row).abilityList));
         for (std::string_view ability : SpecialAbilities(row)) {
             list->addItem(
@@ -270,7 +283,7 @@ void frmFigCalc::CreateAbilityLists() {
         list->setCurrentIndex(-1);
         list->setEnabled(false);  // until a cell of its row is entered
         // A drop-down's accessible name is its current entry; the label says which list it is.
-        auto* name = new QLabel(AbilityListName(row), this);
+        auto* name = new QLabel(AbilityListName(row), client_);
         name->setObjectName(QLatin1String(NamesOf(row).abilityList) + QLatin1String("Name"));
         name->setBuddy(list);
         name->hide();
@@ -279,11 +292,11 @@ void frmFigCalc::CreateAbilityLists() {
 }
 
 void frmFigCalc::CreateCostDisplay() {
-    costBox_ = ShapeWidget::Filled(this, kCostBackground);
+    costBox_ = ShapeWidget::Filled(client_, kCostBackground);
     costBox_->setObjectName(QStringLiteral("Shape1"));
-    QLabel* heading = NewLabel(this, "Label11");
+    QLabel* heading = NewLabel(client_, "Label11");
     heading->setAlignment(Qt::AlignCenter);
-    lblCost = new CostLabel(this);
+    lblCost = new CostLabel(client_);
     lblCost->setObjectName(QStringLiteral("lblCost"));
     lblCost->setAlignment(Qt::AlignCenter);
     heading->setBuddy(lblCost);  // a screen reader says "Figure Cost 4.75"
@@ -300,18 +313,102 @@ void frmFigCalc::CreateCostDisplay() {
 }
 
 void frmFigCalc::CreateButtons() {
-    cmdReset = new QPushButton(this);
+    cmdReset = new QPushButton(client_);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
-    cmdAbout = new QPushButton(this);
+    cmdAbout = new QPushButton(client_);
     cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
-    for (QPushButton* button : {cmdReset, cmdAbout})
+    for (QPushButton* button : {cmdReset, cmdAbout}) {
         button->setAutoDefault(false);
+        ClickOnReturn(button);
+    }
+}
+
+void frmFigCalc::CreateMenus() {
+    menus_ = new WindowMenus(
+        this, [this] { return costBox_->mapToGlobal(QPoint(0, costBox_->height())); });
+    // The bar takes the desktop's menu font, as the menus it opens do, not the window's.
+    menus_->bar()->setFont(QApplication::font(menus_->bar()));
+    // The window grows by the bar alone: the client area keeps its size below it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menus_->bar());
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();  // fixed before the window is made, as the desktop first sees it
+
+    auto* quit = new QAction(QStringLiteral("&Quit"), this);
+    quit->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Q")), QKeySequence(QStringLiteral("Ctrl+W"))});
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    about_ = new QAction(QStringLiteral("&About"), this);
+    connect(about_, &QAction::triggered, picAbout, &AboutPanel::ShowOnTop);
+    for (QAction* action : {quit, about_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+
+    const FigureCommands& figure = *figureCommands_;
+    // Each entry of each menu, in order; a null action is a separator.
+    struct Entry {
+        MenuName menu;
+        QAction* action;
+    };
+    std::vector<Entry> entries = {
+        {MenuName::File, figure.openAction()},
+        {MenuName::File, figure.saveAction()},
+        {MenuName::File, figure.saveAsAction()},
+        {MenuName::File, nullptr},
+        {MenuName::File, quit},
+        {MenuName::Edit, figure.undoAction()},
+        {MenuName::Edit, figure.redoAction()},
+        {MenuName::Edit, nullptr},
+        {MenuName::Edit, breakdown_->copyCostAction()},
+        {MenuName::Edit, breakdown_->copyBreakdownAction()},
+        {MenuName::Edit, figure.copyFigureAction()},
+        {MenuName::Edit, figure.pasteFigureAction()},
+        {MenuName::Edit, nullptr},
+        {MenuName::Edit, figure.clearAction()},
+        {MenuName::View, breakdown_->showAction()},
+        {MenuName::Context, breakdown_->copyCostAction()},
+        {MenuName::Context, breakdown_->copyBreakdownAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, figure.copyFigureAction()},
+        {MenuName::Context, figure.pasteFigureAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, figure.undoAction()},
+        {MenuName::Context, figure.redoAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, figure.openAction()},
+        {MenuName::Context, figure.saveAction()},
+        {MenuName::Context, figure.saveAsAction()},
+    };
+    // Help: the manual, where the desktop can show it, then About.
+    if (const std::optional<QUrl> page =
+            OpenableManualPage(QCoreApplication::applicationDirPath())) {
+        auto* manual = new QAction(QStringLiteral("&Manual"), this);
+        manual->setShortcut(QKeySequence(QKeySequence::HelpContents));
+        manual->setShortcutContext(Qt::WindowShortcut);
+        connect(manual, &QAction::triggered, this,
+                [address = *page] { QDesktopServices::openUrl(address); });
+        addAction(manual);
+        entries.push_back({MenuName::Help, manual});
+        entries.push_back({MenuName::Help, nullptr});
+    }
+    entries.push_back({MenuName::Help, about_});
+    for (const Entry& entry : entries)
+        menus_->Add(entry.menu, entry.action);
+    // Greyed while the clipboard holds no text; Ctrl+Alt+V then says why it cannot paste.
+    menus_->GreyInMenusUnless(figure.pasteFigureAction(), [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data != nullptr && data->hasText();
+    });
 }
 
 void frmFigCalc::ApplyLabelFonts() {
     const QFont labelFont = WindowFont(8.25, true);
     const QFont costFont = WindowFont(12, true);
-    for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QLabel* label : client_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         label->setFont(label == lblCost ? costFont : labelFont);
     }
 }
@@ -363,8 +460,9 @@ void frmFigCalc::ConnectHandlers() {
         connect(list, &AbilityList::done, this,
                 [this, row, list] { Cell(row, list->targetCell())->setFocus(Qt::TabFocusReason); });
     }
-    connect(cmdReset, &QPushButton::clicked, figureCommands_, &FigureCommands::Clear);
-    connect(cmdAbout, &QPushButton::clicked, picAbout, &AboutPanel::ShowOnTop);
+    // The buttons run the commands of Edit > Clear and Help > About.
+    connect(cmdReset, &QPushButton::clicked, figureCommands_->clearAction(), &QAction::trigger);
+    connect(cmdAbout, &QPushButton::clicked, about_, &QAction::trigger);
 }
 
 FigureRecord frmFigCalc::CurrentFigure() const {
@@ -481,9 +579,15 @@ void frmFigCalc::ShowCentred() {
         } else {
             // Centred on a screen too small for it, its title bar, row names and buttons would
             // lie beyond the edges. Where it does not fit, its frame's top-left corner (which
-            // move() places, title bar included) keeps to the screen's available area.
-            move(size().width() <= available.width() ? centred.x() : available.left(),
-                 size().height() <= available.height() ? centred.y() : available.top());
+            // move() places, title bar included) keeps to the screen's available area; where it
+            // fits, the frame is centred, as far as the platform tells its size before the
+            // window is shown.
+            create();
+            const QSize frame = size().grownBy(windowHandle()->frameMargins());
+            const QRect frameCentred =
+                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, available);
+            move(frame.width() <= available.width() ? frameCentred.x() : available.left(),
+                 frame.height() <= available.height() ? frameCentred.y() : available.top());
         }
     }
     show();

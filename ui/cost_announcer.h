@@ -1,5 +1,7 @@
 // Tells a screen reader the new cost once the user pauses, and says the short confirmations
-// that the cost's keys give, without taking the focus from the widget the user is in.
+// of the window's commands ("Copied Figure Cost 4.75", "Pasted the figure, cost 56.66"),
+// without taking the focus from the widget the user is in. A command's confirmation takes the
+// place of the cost it changed, which is then not said again.
 //
 // A change of the cost label is not spoken: the label never has the focus, and the focused
 // widget's name or description changes are not spoken either. What screen readers do speak is a
@@ -30,6 +32,14 @@ class CostAnnouncer : public QObject {
     void CostShown(const QString& cost);
     // Says `text` at once, and forgets a cost still waiting to be announced (it would repeat).
     void Announce(const QString& text);
+    // How a command's result stands to the cost.
+    enum class CostInResult {
+        Said,       // the command changed the figure: the cost follows ("Undid Clear, cost 4.75")
+        Implied,    // the result tells the cost ("Cleared"), which is not said after it
+        Unchanged,  // the figure is as it was: a cost still waiting is said in its turn
+    };
+    // Says what a command did, at once.
+    void AnnounceResult(const QString& result, CostInResult cost);
 
     // "Figure Cost 4.75": how the cost is said.
     static QString Spoken(const QString& cost);
@@ -47,9 +57,12 @@ class CostAnnouncer : public QObject {
 
   private:
     void Settled();
+    // Shows the notification anew with `text` as its name.
+    void Say(const QString& text);
 
     QWidget* notice_;
     QTimer settle_;
+    QString shownCost_;  // what the window shows now
     QString waitingCost_;
     QString heardCost_;
 };

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -25,6 +24,8 @@
 namespace figcalc::ui {
 namespace {
 
+using Cost = CostAnnouncer::CostInResult;
+
 // The file a drag brings, when it brings files and the first is one on this machine.
 QString DraggedFile(const QMimeData* dragged) {
     if (dragged == nullptr || !dragged->hasUrls()) return QString();
@@ -37,22 +38,29 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "Undo Clear", "Redo Paste Figure"; just "Undo" while there is nothing to undo.
+// "&Undo Clear", "&Redo Paste Figure"; just "&Undo" while there is nothing to undo.
 QString StepText(const char* verb, std::optional<FigureReplacement> step) {
     const QString text = QLatin1String(verb);
     return step ? text + QLatin1Char(' ') + FromUtf8(ReplacementName(*step)) : text;
+}
+
+// "Undid Clear": what an undo or redo of `step` did, as it is heard.
+QString StepDone(const char* verb, FigureReplacement step) {
+    return QLatin1String(verb) + QLatin1Char(' ') + FromUtf8(ReplacementName(step));
 }
 
 }  // namespace
 
 FigureCommands::FigureCommands(QWidget* window, FigureHost host)
     : QObject(window), window_(window), host_(std::move(host)), caption_(window->windowTitle()) {
-    copyFigure_ = NewAction(QStringLiteral("Copy Figure"));
+    copyFigure_ = NewAction(QStringLiteral("Copy &Figure"));
     copyFigure_->setShortcut(QKeySequence(QLatin1String(kCopyFigureKeys)));
     connect(copyFigure_, &QAction::triggered, this, &FigureCommands::CopyFigure);
-    pasteFigure_ = NewAction(QStringLiteral("Paste Figure"));
+    pasteFigure_ = NewAction(QStringLiteral("&Paste Figure"));
     pasteFigure_->setShortcut(QKeySequence(QLatin1String(kPasteFigureKeys)));
     connect(pasteFigure_, &QAction::triggered, this, &FigureCommands::PasteFigure);
+    clear_ = NewAction(QStringLiteral("C&lear"));
+    connect(clear_, &QAction::triggered, this, &FigureCommands::Clear);
     // The desktop's own undo and redo keys (Ctrl+Z, Ctrl+Shift+Z). A cell takes them for its
     // own typing before the window sees them, so they reach these only outside a cell.
     undo_ = NewAction(QString());
@@ -61,13 +69,13 @@ FigureCommands::FigureCommands(QWidget* window, FigureHost host)
     redo_ = NewAction(QString());
     redo_->setShortcuts(QKeySequence::Redo);
     connect(redo_, &QAction::triggered, this, &FigureCommands::Redo);
-    open_ = NewAction(QStringLiteral("Open\u2026"));
+    open_ = NewAction(QStringLiteral("&Open\u2026"));
     open_->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     connect(open_, &QAction::triggered, this, &FigureCommands::Open);
-    save_ = NewAction(QStringLiteral("Save"));
+    save_ = NewAction(QStringLiteral("&Save"));
     save_->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     connect(save_, &QAction::triggered, this, &FigureCommands::Save);
-    saveAs_ = NewAction(QStringLiteral("Save As\u2026"));
+    saveAs_ = NewAction(QStringLiteral("Save &As\u2026"));
     saveAs_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     connect(saveAs_, &QAction::triggered, this, &FigureCommands::SaveAs);
     UpdateHistoryActions();
@@ -80,13 +88,15 @@ QAction* FigureCommands::NewAction(const QString& text) {
     return action;
 }
 
-void FigureCommands::CopyFigure() const {
+void FigureCommands::CopyFigure() {
     // The figure's texts are copied for it: without the memory for a copy of a huge cell the
     // clipboard stays as it was, rather than the program ending.
     try {
         CopyFigureText(host_.current(), *QGuiApplication::clipboard());
     } catch (const std::bad_alloc&) {
+        return;
     }
+    emit heard(QStringLiteral("Copied the figure"), Cost::Unchanged);
 }
 
 void FigureCommands::PasteFigure() {
@@ -103,11 +113,13 @@ void FigureCommands::PasteFigure() {
         return;
     }
     Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(pasted));
+    emit heard(QStringLiteral("Pasted the figure"), Cost::Said);
 }
 
 void FigureCommands::Clear() {
     if (!MayDiscardChanges()) return;
     Replace(FigureReplacement::Clear, StartFigure());
+    emit heard(QStringLiteral("Cleared"), Cost::Implied);
 }
 
 void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& figure) {
@@ -132,42 +144,38 @@ void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& 
 }
 
 void FigureCommands::Undo() {
-    if (!history_.NextUndo()) return;
+    const std::optional<FigureReplacement> step = history_.NextUndo();
+    if (!step) return;
     try {
         host_.replace(history_.Undo(host_.current()));
     } catch (const std::bad_alloc&) {
         history_.Forget();
+        UpdateHistoryActions();
+        return;
     }
     UpdateHistoryActions();
+    emit heard(StepDone("Undid", *step), Cost::Said);
 }
 
 void FigureCommands::Redo() {
-    if (!history_.NextRedo()) return;
+    const std::optional<FigureReplacement> step = history_.NextRedo();
+    if (!step) return;
     try {
         host_.replace(history_.Redo(host_.current()));
     } catch (const std::bad_alloc&) {
         history_.Forget();
+        UpdateHistoryActions();
+        return;
     }
     UpdateHistoryActions();
+    emit heard(StepDone("Redid", *step), Cost::Said);
 }
 
 void FigureCommands::UpdateHistoryActions() {
-    undo_->setText(StepText("Undo", history_.NextUndo()));
+    undo_->setText(StepText("&Undo", history_.NextUndo()));
     undo_->setEnabled(history_.NextUndo().has_value());
-    redo_->setText(StepText("Redo", history_.NextRedo()));
+    redo_->setText(StepText("&Redo", history_.NextRedo()));
     redo_->setEnabled(history_.NextRedo().has_value());
-}
-
-void FigureCommands::AddTo(QMenu& menu) const {
-    menu.addAction(copyFigure_);
-    menu.addAction(pasteFigure_);
-    menu.addSeparator();
-    menu.addAction(undo_);
-    menu.addAction(redo_);
-    menu.addSeparator();
-    menu.addAction(open_);
-    menu.addAction(save_);
-    menu.addAction(saveAs_);
 }
 
 void FigureCommands::SayPasteFailed(const std::string& why) {
@@ -229,6 +237,7 @@ void FigureCommands::Load(const QString& path) {
     const FigureFile& opened = std::get<FigureFile>(read);
     Replace(FigureReplacement::Open, opened.figure);
     BelongTo(file.absoluteFilePath());
+    emit heard(QStringLiteral("Opened %1").arg(file.fileName()), Cost::Said);
     if (opened.moreFigures) {
         SayAboutFile(QMessageBox::Information,
                      QStringLiteral("The file %1 holds more than one figure.").arg(file.fileName()),
@@ -271,6 +280,7 @@ bool FigureCommands::SaveTo(const QString& path) {
         return false;
     }
     BelongTo(file.absoluteFilePath());
+    emit heard(QStringLiteral("Saved %1").arg(file.fileName()), Cost::Unchanged);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The commands on the figure as a whole: Copy Figure, Paste Figure, Clear, the undo and redo
 // of the replacements (Clear, Paste Figure, Open), and keeping the figure in a file (Open,
 // Save, Save As) with the window's title naming it. Each is an action of the window, so that
-// its keys work from every widget, and the window's context menu lists them with their keys.
+// its keys work from every widget, and the window's menus list them with their keys. What each
+// did is heard, once: "Pasted the figure", "Undid Clear", "Saved fig1.tlrfig".
 #pragma once
 
 #include <QMessageBox>
@@ -10,11 +11,11 @@
 #include <functional>
 #include <string>
 
+#include "cost_announcer.h"
 #include "figure_history.h"
 #include "figure_record.h"
 
 class QAction;
-class QMenu;
 class QPoint;
 class QWidget;
 
@@ -33,7 +34,7 @@ class FigureCommands : public QObject {
   public:
     FigureCommands(QWidget* window, FigureHost host);
 
-    void CopyFigure() const;
+    void CopyFigure();
     // Replaces the figure with the clipboard's; a clipboard without one changes nothing and
     // says why in a message.
     void PasteFigure();
@@ -64,9 +65,15 @@ class FigureCommands : public QObject {
     const QString& filePath() const { return filePath_; }
     bool isModified() const { return modified_; }
 
-    // The figure's entries of the window's context menu: the figure commands and the step an
-    // undo or redo would take.
-    void AddTo(QMenu& menu) const;
+    // The commands' actions, for the window's menus; Undo and Redo name the step they take.
+    QAction* copyFigureAction() const { return copyFigure_; }
+    QAction* pasteFigureAction() const { return pasteFigure_; }
+    QAction* clearAction() const { return clear_; }
+    QAction* undoAction() const { return undo_; }
+    QAction* redoAction() const { return redo_; }
+    QAction* openAction() const { return open_; }
+    QAction* saveAction() const { return save_; }
+    QAction* saveAsAction() const { return saveAs_; }
 
     // Ctrl and Alt with the letters of the desktop's copy and paste: no line edit binds Ctrl+Alt
     // (the cells keep Ctrl+C and Ctrl+V), and Ctrl+Shift+C is Copy Cost's.
@@ -78,6 +85,10 @@ class FigureCommands : public QObject {
     static constexpr const char* kOpenDialogName = "openFigureDialog";
     static constexpr const char* kSaveDialogName = "saveFigureDialog";
     static constexpr const char* kProgressName = "openFigureProgress";
+
+  signals:
+    // A command did what it says, and a screen reader should hear so: "Pasted the figure".
+    void heard(const QString& result, CostAnnouncer::CostInResult cost);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +115,7 @@ class FigureCommands : public QObject {
     FigureHistory history_;
     QAction* copyFigure_ = nullptr;
     QAction* pasteFigure_ = nullptr;
+    QAction* clear_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QAction* open_ = nullptr;

@@ -155,7 +155,11 @@ class LongLineEdit : public QWidget {
     static void KeepApart(OfferedPart& part);
     // Empties an offered part; what the clipboard then holds is an empty text.
     static void Withdraw(OfferedPart& part);
-    QMenu* CreateContextMenu();
+    // The edit menu, made the first time it is asked for and kept: a screen reader goes on
+    // reading the chosen entry after the menu has closed. Its entries are greyed anew for
+    // each showing.
+    QMenu* EditMenu();
+    bool CanSelectAll() const;
     void DeleteSelection();
 
     // After every change: tells the subclass of a changed text, redraws, tells a screen
@@ -196,6 +200,7 @@ class LongLineEdit : public QWidget {
     QPoint tripleClickAt_;
     // What this line last put on the clipboard and the selection clipboard, by mode.
     std::array<std::shared_ptr<OfferedPart>, 2> offers_;
+    QMenu* editMenu_ = nullptr;
 };
 
 }  // namespace figcalc::ui

@@ -58,7 +58,14 @@ class CalculatorWindowTest : public QObject {
     void startsInTheResetState() {
         WindowDriver driver;
         QCOMPARE(driver.window().windowTitle(), QStringLiteral("TLR Figure Cost Calculator"));
-        QCOMPARE(driver.window().size(), QSize(501, 184));
+        // The client area below the menu bar keeps its size, and the window grows by the bar.
+        const QWidget* client = driver.window().clientArea();
+        const QWidget* bar = driver.Find<QWidget>(QStringLiteral("menuBar"));
+        QCOMPARE(client->size(), QSize(501, 184));
+        QCOMPARE(client->pos(), QPoint(0, bar->height()));
+        QCOMPARE(bar->geometry(), QRect(0, 0, 501, bar->height()));
+        QVERIFY(bar->height() > 0);
+        QCOMPARE(driver.window().size(), QSize(501, 184 + bar->height()));
         QCOMPARE(driver.window().minimumSize(), driver.window().maximumSize());
         QVERIFY(!(driver.window().windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(driver.window().windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -77,7 +84,8 @@ class CalculatorWindowTest : public QObject {
     // layout then stops the program rather than leave a control unplaced).
     void everyPlacedNameHasItsWidget() {
         WindowDriver driver;
-        QCOMPARE(figcalc::ui::MissingLayoutNames(&driver.window(), figcalc::ui::MainWindowLayout()),
+        QCOMPARE(figcalc::ui::MissingLayoutNames(driver.window().clientArea(),
+                                                 figcalc::ui::MainWindowLayout()),
                  QStringList());
         const QWidget* panel = driver.Find<QWidget>(QStringLiteral("picAbout"));
         QCOMPARE(figcalc::ui::MissingLayoutNames(panel, figcalc::ui::AboutPanelLayout()),
@@ -89,7 +97,7 @@ class CalculatorWindowTest : public QObject {
             {"txtSpeed", 0, 0, 10, 10, nullptr, 13, 360},  // one beyond the last click
             {"lblWeb", 0, 0, 10, 10},                      // the panel's, not the window's own
         };
-        QCOMPARE(figcalc::ui::MissingLayoutNames(&driver.window(), slips),
+        QCOMPARE(figcalc::ui::MissingLayoutNames(driver.window().clientArea(), slips),
                  QStringList({"cmdClear", "txtSpeed(12)", "lblWeb"}));
     }
 
@@ -151,14 +159,14 @@ class CalculatorWindowTest : public QObject {
 
     void clearOnAFreshFigureChangesNothing() {
         WindowDriver driver;
-        const QImage before = driver.window().grab().toImage();
+        const QImage before = driver.window().clientArea()->grab().toImage();
         driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
         QCOMPARE(driver.Cost(), QStringLiteral("0"));
         VerifyDialAtStart(driver);
         VerifyListsAtFirstEntry(driver);
         // The focus is on Clear now, which is drawn with a focus frame; compare the dial only.
         const QRect dial(56, 80, 300, 100);
-        QCOMPARE(driver.window().grab(dial).toImage(), before.copy(dial));
+        QCOMPARE(driver.window().clientArea()->grab(dial).toImage(), before.copy(dial));
     }
 
     void optionListsRecompute() {

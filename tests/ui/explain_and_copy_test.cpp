@@ -24,7 +24,7 @@ QWidget* CostBox(WindowDriver& driver) {
 
 // The pointer resting over the cost display, as the toolkit asks for a tooltip.
 void HoverOverTheCost(WindowDriver& driver, QPoint inBox = {30, 40}) {
-    const QPoint at = CostBox(driver)->geometry().topLeft() + inBox;
+    const QPoint at = CostBox(driver)->mapTo(&driver.window(), inBox);
     QHelpEvent event(QEvent::ToolTip, at, driver.window().mapToGlobal(at));
     QApplication::sendEvent(&driver.window(), &event);
 }
@@ -40,12 +40,13 @@ QStringList ChooseFromCostMenu(WindowDriver& driver, const QString& entry) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         for (QAction* action : menu->actions()) {
-            entries.append(action->text());
-            if (action->text() == entry) menu->setActiveAction(action);
+            const QString text = action->text().remove(QLatin1Char('&'));  // the mnemonics' marks
+            entries.append(text);
+            if (text == entry) menu->setActiveAction(action);
         }
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    const QPoint at = CostBox(driver)->geometry().center();
+    const QPoint at = CostBox(driver)->mapTo(&driver.window(), CostBox(driver)->rect().center());
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, driver.window().mapToGlobal(at));
     QApplication::sendEvent(&driver.window(), &event);
     driver.ReactivateAfterPopup();

@@ -356,12 +356,14 @@ class KeyboardAndScreenReaderTest : public QObject {
             QAccessibleActionInterface::showMenuAction()));
     }
 
-    // A reader's status-bar command finds the cost among the window's children and reads it,
-    // labelled by its heading, from whichever widget has the focus.
+    // A reader's status-bar command finds the cost among the children of the window's client
+    // area and reads it, labelled by its heading, from whichever widget has the focus.
     void theCostIsTheWindowsStatusBar() {
         ListenedWindow driver;
         driver.Enter("txtSpeed", 0, "57");
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&driver.window());
+        QAccessibleInterface* window =
+            QAccessible::queryAccessibleInterface(driver.window().clientArea());
+        QCOMPARE(window->parent()->object(), &driver.window());
         QStringList statusBars;
         for (int i = 0; i < window->childCount(); ++i) {
             QAccessibleInterface* child = window->child(i);

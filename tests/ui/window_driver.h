@@ -100,7 +100,10 @@ class WindowDriver {
     void ReactivateAfterPopup() {
         if (QApplication::activePopupWidget() != nullptr || window_->isActiveWindow()) return;
         window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        // Waited for as the widgets see it. The platform counts a menu the window opened as
+        // part of the window, and calls the window active while the closed menu, kept for the
+        // next time, still holds the activation.
+        QVERIFY(QTest::qWaitFor([this] { return window_->isActiveWindow(); }));
     }
 
     // Keys go to whatever has the focus, as they do from a keyboard.
