@@ -137,6 +137,18 @@ class ExplainAndCopyTest : public QObject {
         QCOMPARE(driver.Cell("txtSpeed", 1)->text(), QStringLiteral("9"));
     }
 
+    // Ctrl+Shift+B shows the breakdown wherever the pointer rests. Appearing under a pointer
+    // resting below the cost display (over the ability lists), the tooltip makes the desktop
+    // tell the window that the pointer left it; the breakdown stays all the same. A pointer
+    // that does leave, for somewhere else, still takes it away, as it takes any tooltip.
+    void theBreakdownByKeyShowsWhereverThePointerRests() {
+        WindowDriver driver;
+        driver.Click(driver.Cell("txtAttack", 4));
+        QVERIFY(driver.BreakdownStaysAfterThePointerLeaves(true));
+        QToolTip::hideText();
+        QVERIFY(!driver.BreakdownStaysAfterThePointerLeaves(false));
+    }
+
     // The desktop's editing keys, through real key events in a cell.
     void theEditingKeysWorkInACell() {
         WindowDriver driver;

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 
 #include "calculator_window.h"
@@ -135,6 +138,40 @@ class WindowDriver {
             Press(Qt::Key_Down);
         while (list->currentIndex() > position)
             Press(Qt::Key_Up);
+    }
+
+    // The tooltip window showing now; null while none shows.
+    static QWidget* ShownTooltip() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // The breakdown shown by Ctrl+Shift+B while the pointer rests where the breakdown then
+    // appears (or, `underIt` false, outside the window), and what the desktop sends next: the
+    // window is told that the pointer has left it, for the tooltip that came under it or for
+    // wherever it went. Whether the breakdown still shows a moment after.
+    bool BreakdownStaysAfterThePointerLeaves(bool underIt) {
+        Press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* tip = ShownTooltip();
+        if (tip == nullptr) return false;
+        const QRect where = tip->geometry();
+        Press(Qt::Key_Escape);
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return false;
+        QCursor::setPos(underIt ? where.center()
+                                : window_->frameGeometry().topLeft() - QPoint(5, 5));
+        // The pointer's move arrives, and ends, before the key: then it rests.
+        QCoreApplication::processEvents();
+        Press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        if (!QToolTip::isVisible()) return false;
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(window_->windowHandle(), &left);
+        // The toolkit hides a tooltip 300 ms after the pointer left; a resting pointer asks
+        // the widget under it for a tooltip of its own after 700 ms.
+        QTest::qWait(1000);
+        return QToolTip::isVisible();
     }
 
   private:
