@@ -130,12 +130,17 @@ bool DesktopOpensScheme(const QString& scheme) {
     return false;
 }
 
+QString InstalledManualPage(const QString& programFolder) {
+    return QDir::cleanPath(QDir(programFolder).filePath(QLatin1String(kManualFolder)) +
+                           QLatin1Char('/') + QLatin1String(kManualFile));
+}
+
 std::optional<QUrl> OpenableManualPage(const QString& programFolder) {
-    const QString page =
-        QDir(programFolder)
-            .filePath(QLatin1String(kManualFolder) + QLatin1Char('/') + QLatin1String(kManualFile));
     // The page first: a program run from its build tree has none, and asks the desktop nothing.
-    if (!QFileInfo::exists(page) || !DesktopOpensScheme(QStringLiteral("man"))) return {};
+    if (!QFileInfo::exists(InstalledManualPage(programFolder)) ||
+        !DesktopOpensScheme(QStringLiteral("man"))) {
+        return {};
+    }
     return QUrl(QLatin1String(kManualAddress));
 }
 

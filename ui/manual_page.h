@@ -15,6 +15,9 @@ namespace figcalc::ui {
 // `programFolder` (the installed tree's bin folder) and the desktop can open the address.
 std::optional<QUrl> OpenableManualPage(const QString& programFolder);
 
+// Where the install puts the manual page of the program it puts in `programFolder`.
+QString InstalledManualPage(const QString& programFolder);
+
 // Whether the desktop names an installed program for addresses of `scheme` ("man"), looked up
 // as xdg-open does: the default and added associations of the mimeapps.list files, then the
 // applications' own declarations (mimeinfo.cache, or the desktop files where it is missing),
