@@ -1,8 +1,10 @@
 #include "window_menus.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 
 namespace figcalc::ui {
@@ -17,6 +19,18 @@ constexpr MenuNames kMenus[] = {
     {"&File", "fileMenu"}, {"&Edit", "editMenu"},   {"&View", "viewMenu"},
     {"&Help", "helpMenu"}, {nullptr, "windowMenu"},
 };
+
+// Tells a screen reader again which entry of the open `menu` has the focus. Going from one
+// menu of the bar to the next (Left, Right), the toolkit gives the focus back to the window's
+// focused widget after the next menu has opened on its first entry, and tells the reader so:
+// Orca then said "About push button" where the user had asked for Edit's entries.
+void TellReaderOfActiveEntry(const QMenu& menu) {
+    QAction* active = menu.activeAction();
+    if (!menu.isVisible() || active == nullptr) return;
+    QAccessibleEvent focus(const_cast<QMenu*>(&menu), QAccessible::Focus);
+    focus.setChild(static_cast<int>(menu.actions().indexOf(active)));
+    QAccessible::updateAccessibility(&focus);
+}
 
 }  // namespace
 
@@ -33,7 +47,11 @@ WindowMenus::WindowMenus(QWidget* window, std::function<QPoint()> keyboardMenuAt
             menu->setTitle(QString::fromLatin1(kMenus[i].title));
             bar_->addMenu(menu);
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { ApplyConditions(menu, true); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            ApplyConditions(menu, true);
+            // Once the opening is done, and not before, as explained at TellReaderOfActiveEntry.
+            QTimer::singleShot(0, menu, [menu] { TellReaderOfActiveEntry(*menu); });
+        });
         connect(menu, &QMenu::aboutToHide, this, [this, menu] { ApplyConditions(menu, false); });
         menus_[i] = menu;
     }
