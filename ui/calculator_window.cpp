@@ -326,8 +326,6 @@ void frmFigCalc::CreateButtons() {
 void frmFigCalc::CreateMenus() {
     menus_ = new WindowMenus(
         this, [this] { return costBox_->mapToGlobal(QPoint(0, costBox_->height())); });
-    // The bar takes the desktop's menu font, as the menus it opens do, not the window's.
-    menus_->bar()->setFont(QApplication::font(menus_->bar()));
     // The window grows by the bar alone: the client area keeps its size below it.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

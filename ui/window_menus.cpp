@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QTimer>
@@ -40,6 +41,9 @@ WindowMenus::WindowMenus(QWidget* window, std::function<QPoint()> keyboardMenuAt
       keyboardMenuAt_(std::move(keyboardMenuAt)),
       bar_(new QMenuBar(window)) {
     bar_->setObjectName(QStringLiteral("menuBar"));
+    // The bar takes the desktop's menu font, as the menus it opens do, not the window's; set
+    // before its titles, which it would otherwise lay out twice.
+    bar_->setFont(QApplication::font(bar_));
     for (std::size_t i = 0; i < menus_.size(); ++i) {
         auto* menu = new CommandMenu(window);
         menu->setObjectName(QLatin1String(kMenus[i].objectName));
