@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <optional>
+#include <vector>
 
 #include "ability_colours.h"
 #include "ability_list.h"

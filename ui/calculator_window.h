@@ -66,7 +66,6 @@ class frmFigCalc : public QWidget {
     // The area below the menu bar that holds the controls, 501 x 184 pixels at 96 dots per
     // inch: the layout's positions are measured from its top-left corner.
     QWidget* clientArea() const { return client_; }
-    const WindowMenus& menus() const { return *menus_; }
 
   signals:
     // The figure changed and its cost was shown: every recompute outside a reset.

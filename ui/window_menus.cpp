@@ -65,7 +65,7 @@ WindowMenus::WindowMenus(QWidget* window, std::function<QPoint()> keyboardMenuAt
 
 QAction* WindowMenus::NewKey(const char* keys, void (WindowMenus::*run)()) {
     // Window shortcuts, as the bar's own mnemonics are: they work from every widget, the cells
-    // included, which bind neither a function key nor Ctrl+Shift with a letter.
+    // included, which bind neither F10 nor Ctrl+Shift+M.
     auto* key = new QAction(this);
     key->setShortcut(QKeySequence(QLatin1String(keys)));
     key->setShortcutContext(Qt::WindowShortcut);
