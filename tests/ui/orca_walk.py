@@ -26,8 +26,7 @@ AT_SPI_REGISTRY = "/usr/libexec/at-spi2-registryd"
 DUMMY_SPEECH = "/usr/lib/speech-dispatcher-modules/sd_dummy"
 
 # One step: what is typed (keys, then text, in which {work} stands for the walk's own folder,
-# at a person's pace unless the step gives a delay in ms, then keys after it), how long the
-# walk then waits, what must be heard in that time (regular
+# then keys after it), how long the walk then waits, what must be heard in that time (regular
 # expressions over the step's spoken lines joined by " | "), what must not be, and how often
 # "Figure Cost" may be announced in it.
 STEPS = [
@@ -234,8 +233,7 @@ class Walk:
                 self.xdotool("key", "--delay", "150", *step["orca_keys"])
                 self.xdotool("keyup", "Insert")
             if "type" in step:
-                self.xdotool("type", "--delay", str(step.get("type_delay", 150)),
-                             step["type"].format(work=self.work))
+                self.xdotool("type", "--delay", "150", step["type"].format(work=self.work))
             for key in step.get("then", []):  # keys after the typed text
                 time.sleep(0.35)
                 self.xdotool("key", "--clearmodifiers", key)
