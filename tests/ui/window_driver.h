@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 
 #include "calculator_window.h"
@@ -142,7 +145,10 @@ class WindowDriver {
     void ReactivateAfterPopup() {
         if (QApplication::activePopupWidget() != nullptr || window_->isActiveWindow()) return;
         window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        // Waited for as the widgets see it. The platform counts a menu the window opened as
+        // part of the window, and calls the window active while the closed menu, kept for the
+        // next time, still holds the activation.
+        QVERIFY(QTest::qWaitFor([this] { return window_->isActiveWindow(); }));
     }
 
     // Keys go to whatever has the focus, as they do from a keyboard.
@@ -174,6 +180,40 @@ class WindowDriver {
             Press(Qt::Key_Down);
         while (list->currentIndex() > position)
             Press(Qt::Key_Up);
+    }
+
+    // The tooltip window showing now; null while none shows.
+    static QWidget* ShownTooltip() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // The breakdown shown by Ctrl+Shift+B while the pointer rests where the breakdown then
+    // appears (or, `underIt` false, outside the window), and what the desktop sends next: the
+    // window is told that the pointer has left it, for the tooltip that came under it or for
+    // wherever it went. Whether the breakdown still shows a moment after.
+    bool BreakdownStaysAfterThePointerLeaves(bool underIt) {
+        Press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* tip = ShownTooltip();
+        if (tip == nullptr) return false;
+        const QRect where = tip->geometry();
+        Press(Qt::Key_Escape);
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return false;
+        QCursor::setPos(underIt ? where.center()
+                                : window_->frameGeometry().topLeft() - QPoint(5, 5));
+        // The pointer's move arrives, and ends, before the key: then it rests.
+        QCoreApplication::processEvents();
+        Press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        if (!QToolTip::isVisible()) return false;
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(window_->windowHandle(), &left);
+        // The toolkit hides a tooltip 300 ms after the pointer left; a resting pointer asks
+        // the widget under it for a tooltip of its own after 700 ms.
+        QTest::qWait(1000);
+        return QToolTip::isVisible();
     }
 
   private:

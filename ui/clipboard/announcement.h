@@ -11,6 +11,13 @@ class QWidget;
 
 namespace figcalc::ui {
 
+// How a command's result stands to the cost, as the voice says it.
+enum class CostInResult {
+    Said,       // the command changed the figure: the cost follows ("Undid Clear, cost 4.75")
+    Implied,    // the result tells the cost ("Cleared"), which is not said after it
+    Unchanged,  // the figure is as it was: a cost still waiting is said in its turn
+};
+
 // The window's voice: a direct child of the window that says a text at once.
 class AnnouncementTarget : public QObject {
     Q_OBJECT

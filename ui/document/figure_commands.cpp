@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -28,6 +27,8 @@
 namespace figcalc::ui {
 namespace {
 
+using Cost = CostInResult;
+
 // The files a drag brings that are on this machine, in the order it gives them.
 QList<FileName> DraggedFiles(const QMimeData* dragged) {
     QList<FileName> files;
@@ -42,7 +43,7 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "Undo Clear", "Redo Paste Figure"; just "Undo" while there is nothing to undo.
+// "&Undo Clear", "&Redo Paste Figure"; just "&Undo" while there is nothing to undo.
 QString StepText(const char* verb, std::optional<FigureReplacement> step) {
     const QString text = QLatin1String(verb);
     return step ? text + QLatin1Char(' ') + FromUtf8(ReplacementName(*step)) : text;
@@ -77,6 +78,11 @@ QString NameList(const QList<FileName>& files) {
     return list;
 }
 
+// "Undid Clear": what an undo or redo of `step` did, as it is heard.
+QString StepDone(const char* verb, FigureReplacement step) {
+    return QLatin1String(verb) + QLatin1Char(' ') + FromUtf8(ReplacementName(step));
+}
+
 }  // namespace
 
 FigureCommands::FigureCommands(QWidget* window, FigureHost host)
@@ -87,12 +93,14 @@ FigureCommands::FigureCommands(QWidget* window, FigureHost host)
     connect(document_, &FigureDocument::fileStateChanged, this, &FigureCommands::UpdateTitle);
     connect(document_, &FigureDocument::historyChanged, this,
             &FigureCommands::UpdateHistoryActions);
-    copyFigure_ = NewAction(QStringLiteral("Copy Figure"));
+    copyFigure_ = NewAction(QStringLiteral("Copy &Figure"));
     copyFigure_->setShortcut(QKeySequence(QLatin1String(kCopyFigureKeys)));
     connect(copyFigure_, &QAction::triggered, this, &FigureCommands::CopyFigure);
-    pasteFigure_ = NewAction(QStringLiteral("Paste Figure"));
+    pasteFigure_ = NewAction(QStringLiteral("&Paste Figure"));
     pasteFigure_->setShortcut(QKeySequence(QLatin1String(kPasteFigureKeys)));
     connect(pasteFigure_, &QAction::triggered, this, &FigureCommands::PasteFigure);
+    clear_ = NewAction(QStringLiteral("C&lear"));
+    connect(clear_, &QAction::triggered, this, &FigureCommands::Clear);
     // The desktop's own undo and redo keys (Ctrl+Z, Ctrl+Shift+Z). A cell takes them for its
     // own typing before the window sees them, so they reach these only outside a cell.
     undo_ = NewAction(QString());
@@ -101,13 +109,13 @@ FigureCommands::FigureCommands(QWidget* window, FigureHost host)
     redo_ = NewAction(QString());
     redo_->setShortcuts(QKeySequence::Redo);
     connect(redo_, &QAction::triggered, this, &FigureCommands::Redo);
-    open_ = NewAction(QStringLiteral("Open\u2026"));
+    open_ = NewAction(QStringLiteral("&Open\u2026"));
     open_->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     connect(open_, &QAction::triggered, this, &FigureCommands::Open);
-    save_ = NewAction(QStringLiteral("Save"));
+    save_ = NewAction(QStringLiteral("&Save"));
     save_->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     connect(save_, &QAction::triggered, this, &FigureCommands::Save);
-    saveAs_ = NewAction(QStringLiteral("Save As\u2026"));
+    saveAs_ = NewAction(QStringLiteral("Save &As\u2026"));
     saveAs_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     connect(saveAs_, &QAction::triggered, this, &FigureCommands::SaveAs);
     UpdateHistoryActions();
@@ -120,13 +128,15 @@ QAction* FigureCommands::NewAction(const QString& text) {
     return action;
 }
 
-void FigureCommands::CopyFigure() const {
+void FigureCommands::CopyFigure() {
     // The figure's texts are copied for it: without the memory for a copy of a huge cell the
     // clipboard stays as it was, rather than the program ending.
     try {
         CopyFigureText(document_->Figure(), *QGuiApplication::clipboard());
     } catch (const std::bad_alloc&) {
+        return;
     }
+    emit heard(QStringLiteral("Copied the figure"), Cost::Unchanged);
 }
 
 void FigureCommands::PasteFigure() {
@@ -157,6 +167,7 @@ void FigureCommands::FigureArrived(const ClipboardText& pasted) {
         return;
     }
     document_->Replace(FigureReplacement::PasteFigure, std::get<FigureRecord>(figure));
+    emit heard(QStringLiteral("Pasted the figure"), Cost::Said);
 }
 
 void FigureCommands::CancelPastingFigure() {
@@ -167,16 +178,23 @@ void FigureCommands::Clear() {
     if (!MayDiscardChanges(Leaving::Clear)) return;
     CancelPastingFigure();
     document_->Replace(FigureReplacement::Clear, StartFigure());
+    emit heard(QStringLiteral("Cleared"), Cost::Implied);
 }
 
 void FigureCommands::Undo() {
+    const std::optional<FigureReplacement> step = document_->NextUndo();
+    if (!step) return;
     CancelPastingFigure();
     document_->Undo();
+    emit heard(StepDone("Undid", *step), Cost::Said);
 }
 
 void FigureCommands::Redo() {
+    const std::optional<FigureReplacement> step = document_->NextRedo();
+    if (!step) return;
     CancelPastingFigure();
     document_->Redo();
+    emit heard(StepDone("Redid", *step), Cost::Said);
 }
 
 void FigureCommands::NoteFigureEdited() {
@@ -184,22 +202,10 @@ void FigureCommands::NoteFigureEdited() {
 }
 
 void FigureCommands::UpdateHistoryActions() {
-    undo_->setText(StepText("Undo", document_->NextUndo()));
+    undo_->setText(StepText("&Undo", document_->NextUndo()));
     undo_->setEnabled(document_->NextUndo().has_value());
-    redo_->setText(StepText("Redo", document_->NextRedo()));
+    redo_->setText(StepText("&Redo", document_->NextRedo()));
     redo_->setEnabled(document_->NextRedo().has_value());
-}
-
-void FigureCommands::AddTo(QMenu& menu) const {
-    menu.addAction(copyFigure_);
-    menu.addAction(pasteFigure_);
-    menu.addSeparator();
-    menu.addAction(undo_);
-    menu.addAction(redo_);
-    menu.addSeparator();
-    menu.addAction(open_);
-    menu.addAction(save_);
-    menu.addAction(saveAs_);
 }
 
 void FigureCommands::SayPasteFailed(const std::string& why) {
@@ -285,6 +291,7 @@ bool FigureCommands::Load(const FileName& given) {
     const FigureFile& opened = std::get<FigureFile>(read);
     CancelPastingFigure();
     document_->Open(name, opened.figure);
+    emit heard(QStringLiteral("Opened %1").arg(name.shownFileName()), Cost::Said);
     if (opened.moreFigures) {
         SayAboutFile(
             QMessageBox::Information,
@@ -325,6 +332,7 @@ bool FigureCommands::SaveTo(const FileName& given) {
             *failure);
         return false;
     }
+    emit heard(QStringLiteral("Saved %1").arg(name.shownFileName()), Cost::Unchanged);
     return true;
 }
 

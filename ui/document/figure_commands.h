@@ -1,9 +1,10 @@
 // The commands on the figure as a whole: Copy Figure, Paste Figure, Clear, the undo and redo
 // of the replacements (Clear, Paste Figure, Open), and keeping the figure in a file (Open,
 // Save, Save As) with the window's title naming it. Each is an action of the window, so that
-// its keys work from every widget, and the window's context menu lists them with their keys.
-// What the figure is, which file it belongs to and its history are the figure document's; this
-// is the window's side of it: the dialogs, the questions, the messages and the title.
+// its keys work from every widget, and the window's menus list them with their keys. What each
+// did is heard, once: "Pasted the figure", "Undid Clear", "Saved fig1.tlrfig". What the figure
+// is, which file it belongs to and its history are the figure document's; this is the window's
+// side of it: the dialogs, the questions, the messages, the title and what is heard.
 #pragma once
 
 #include <QList>
@@ -12,13 +13,13 @@
 #include <QPointer>
 #include <string>
 
+#include "announcement.h"
 #include "figure_document.h"
 #include "figure_record.h"
 #include "file_name.h"
 #include "pending_paste.h"
 
 class QAction;
-class QMenu;
 class QPoint;
 class QWidget;
 
@@ -30,7 +31,7 @@ class FigureCommands : public QObject {
   public:
     FigureCommands(QWidget* window, FigureHost host);
 
-    void CopyFigure() const;
+    void CopyFigure();
     // Replaces the figure with the clipboard's; a clipboard without one changes nothing and
     // says why in a message. Another program's text may take a while: the figure is replaced
     // once it has arrived, unless Escape, another paste, another replacement of the figure or
@@ -69,9 +70,15 @@ class FigureCommands : public QObject {
 
     const FigureDocument& document() const { return *document_; }
 
-    // The figure's entries of the window's context menu: the figure commands and the step an
-    // undo or redo would take.
-    void AddTo(QMenu& menu) const;
+    // The commands' actions, for the window's menus; Undo and Redo name the step they take.
+    QAction* copyFigureAction() const { return copyFigure_; }
+    QAction* pasteFigureAction() const { return pasteFigure_; }
+    QAction* clearAction() const { return clear_; }
+    QAction* undoAction() const { return undo_; }
+    QAction* redoAction() const { return redo_; }
+    QAction* openAction() const { return open_; }
+    QAction* saveAction() const { return save_; }
+    QAction* saveAsAction() const { return saveAs_; }
 
     // Ctrl and Alt with the letters of the desktop's copy and paste: no line edit binds Ctrl+Alt
     // (the cells keep Ctrl+C and Ctrl+V), and Ctrl+Shift+C is Copy Cost's.
@@ -83,6 +90,10 @@ class FigureCommands : public QObject {
     static constexpr const char* kOpenDialogName = "openFigureDialog";
     static constexpr const char* kSaveDialogName = "saveFigureDialog";
     static constexpr const char* kProgressName = "openFigureProgress";
+
+  signals:
+    // A command did what it says, and a screen reader should hear so: "Pasted the figure".
+    void heard(const QString& result, CostInResult cost);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +120,7 @@ class FigureCommands : public QObject {
     FigureDocument* document_;
     QAction* copyFigure_ = nullptr;
     QAction* pasteFigure_ = nullptr;
+    QAction* clear_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QAction* open_ = nullptr;

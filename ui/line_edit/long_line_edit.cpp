@@ -334,8 +334,12 @@ void LongLineEdit::focusOutEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     blinkTimer_.stop();
     update();
-    // Opening the context menu, or switching to another program, is not leaving the line.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    // Opening the context menu or the menu bar, or switching to another program, is not
+    // leaving the line.
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+        reason == Qt::ActiveWindowFocusReason) {
+        return;
+    }
     CancelPaste();  // what it brings is for a line the user is in
     // A text longer than the line would otherwise stay scrolled to where the cursor was.
     model_.moveCursor(0, false);
@@ -384,9 +388,7 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void LongLineEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = CreateContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    EditMenu()->popup(event->globalPos());
 }
 
 void LongLineEdit::dragEnterEvent(QDragEnterEvent* event) {
@@ -428,54 +430,64 @@ void LongLineEdit::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-QMenu* LongLineEdit::CreateContextMenu() {
-    // The desktop's own edit menu, in its own words and translations.
-    const auto tr = [](const char* text) { return QCoreApplication::translate("QLineEdit", text); };
-    const auto withKey = [](QString text, QKeySequence::StandardKey key) {
-        const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
-        return keys.isEmpty() ? text : text + QLatin1Char('\t') + keys;
-    };
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    const bool selection = model_.hasSelection();
+QMenu* LongLineEdit::EditMenu() {
+    // The entries in order, each with what tells whether it can act; a null text is a separator.
     struct Entry {
         const char* text;
         QKeySequence::StandardKey key;
         const char* name;
-        bool enabled;
+        bool (*canAct)(const LongLineEdit&);
         void (LongLineEdit::*run)();
     };
-    const bool pastable = ClipboardHasText();
-    const Entry entries[] = {
-        {"&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), &LongLineEdit::undo},
-        {"&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), &LongLineEdit::redo},
-        {nullptr, QKeySequence::UnknownKey, nullptr, false, nullptr},
-        {"Cu&t", QKeySequence::Cut, "edit-cut", selection, &LongLineEdit::cut},
-        {"&Copy", QKeySequence::Copy, "edit-copy", selection, nullptr},
-        {"&Paste", QKeySequence::Paste, "edit-paste", pastable, &LongLineEdit::paste},
-        {"Delete", QKeySequence::UnknownKey, "edit-delete", selection,
-         &LongLineEdit::DeleteSelection},
-        {nullptr, QKeySequence::UnknownKey, nullptr, false, nullptr},
+    static constexpr Entry kEntries[] = {
+        {"&Undo", QKeySequence::Undo, "edit-undo",
+         [](const LongLineEdit& e) { return e.isUndoAvailable(); }, &LongLineEdit::undo},
+        {"&Redo", QKeySequence::Redo, "edit-redo",
+         [](const LongLineEdit& e) { return e.isRedoAvailable(); }, &LongLineEdit::redo},
+        {nullptr, QKeySequence::UnknownKey, nullptr, nullptr, nullptr},
+        {"Cu&t", QKeySequence::Cut, "edit-cut",
+         [](const LongLineEdit& e) { return e.hasSelectedText(); }, &LongLineEdit::cut},
+        {"&Copy", QKeySequence::Copy, "edit-copy",
+         [](const LongLineEdit& e) { return e.hasSelectedText(); }, &LongLineEdit::copy},
+        {"&Paste", QKeySequence::Paste, "edit-paste",
+         [](const LongLineEdit&) { return ClipboardHasText(); }, &LongLineEdit::paste},
+        {"Delete", QKeySequence::UnknownKey, "edit-delete",
+         [](const LongLineEdit& e) { return e.hasSelectedText(); }, &LongLineEdit::DeleteSelection},
+        {nullptr, QKeySequence::UnknownKey, nullptr, nullptr, nullptr},
         {"Select All", QKeySequence::SelectAll, "select-all",
-         !model_.text().isEmpty() &&
-             model_.selectionEnd() - model_.selectionStart() < model_.size(),
-         &LongLineEdit::selectAll},
+         [](const LongLineEdit& e) { return e.CanSelectAll(); }, &LongLineEdit::selectAll},
     };
-    for (const Entry& entry : entries) {
-        if (entry.text == nullptr) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(withKey(tr(entry.text), entry.key));
-        action->setObjectName(QLatin1String(entry.name));
-        action->setEnabled(entry.enabled);
-        if (entry.run != nullptr) {
+    if (editMenu_ == nullptr) {
+        // The desktop's own edit menu, in its own words and translations.
+        const auto tr = [](const char* text) {
+            return QCoreApplication::translate("QLineEdit", text);
+        };
+        const auto withKey = [](QString text, QKeySequence::StandardKey key) {
+            const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+            return keys.isEmpty() ? text : text + QLatin1Char('\t') + keys;
+        };
+        editMenu_ = new QMenu(this);
+        editMenu_->setObjectName(QStringLiteral("qt_edit_menu"));
+        for (const Entry& entry : kEntries) {
+            if (entry.text == nullptr) {
+                editMenu_->addSeparator();
+                continue;
+            }
+            QAction* action = editMenu_->addAction(withKey(tr(entry.text), entry.key));
+            action->setObjectName(QLatin1String(entry.name));
             connect(action, &QAction::triggered, this, entry.run);
-        } else {
-            connect(action, &QAction::triggered, this, [this] { copy(); });
         }
     }
-    return menu;
+    const QList<QAction*> actions = editMenu_->actions();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        if (kEntries[i].canAct != nullptr) actions[i]->setEnabled(kEntries[i].canAct(*this));
+    }
+    return editMenu_;
+}
+
+bool LongLineEdit::CanSelectAll() const {
+    return !model_.text().isEmpty() &&
+           model_.selectionEnd() - model_.selectionStart() < model_.size();
 }
 
 void LongLineEdit::DeleteSelection() {

@@ -145,7 +145,11 @@ class LongLineEdit : public QWidget {
     // Offers the selection to the desktop's selection clipboard, without copying it unless
     // another program asks for it.
     void OfferSelection();
-    QMenu* CreateContextMenu();
+    // The edit menu, made the first time it is asked for and kept: a screen reader goes on
+    // reading the chosen entry after the menu has closed. Its entries are greyed anew for
+    // each showing.
+    QMenu* EditMenu();
+    bool CanSelectAll() const;
     void DeleteSelection();
 
     // After every change: tells the subclass of a changed text, redraws, tells a screen
@@ -192,6 +196,7 @@ class LongLineEdit : public QWidget {
     ClipboardOffer offer_;
     // The paste waiting for another program's text.
     QPointer<PendingPaste> paste_;
+    QMenu* editMenu_ = nullptr;
 };
 
 }  // namespace figcalc::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 namespace figcalc::ui {
 
@@ -11,10 +12,13 @@ void AbilityList::focusOutEvent(QFocusEvent* event) {
     SelectionList::focusOutEvent(event);
     // The widget taking the focus decides, not the event's reason: while the list's popup is
     // open the focus moves into it and back in ways that differ between platforms, and the
-    // popup is part of the list. A focus that goes to another program does not leave it either.
+    // popup is part of the list. A focus that goes to another program does not leave it either,
+    // nor one the menu bar takes while it is used from the keyboard: it gives the focus back.
     const QWidget* to = QApplication::focusWidget();
     const bool ownPopup = to != nullptr && (to == view() || view()->isAncestorOf(to));
-    if (to != nullptr && !ownPopup && to != this && to->window() == window()) emit left();
+    const bool menuBar = qobject_cast<const QMenuBar*>(to) != nullptr;
+    if (to != nullptr && !ownPopup && !menuBar && to != this && to->window() == window())
+        emit left();
 }
 
 void AbilityList::keyPressEvent(QKeyEvent* event) {

@@ -5,15 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
-#include <QShortcut>
 #include <QToolTip>
 #include <QWidget>
+
+#include "window_menus.h"
 
 namespace figcalc::ui {
 namespace {
@@ -35,17 +36,23 @@ BreakdownView::BreakdownView(QWidget* box, QLabel* cost, std::function<CostBreak
       breakDown_(std::move(breakDown)),
       decimalSeparator_(std::move(decimalSeparator)) {
     cost_->setAccessibleDescription(QLatin1String(kCostDescription));
+    show_ = NewAction("&Breakdown", kShowKeys);
+    connect(show_, &QAction::triggered, this, &BreakdownView::ShowFromKeyboard);
+    copyCost_ = NewAction("Copy &Cost", kCopyCostKeys);
+    connect(copyCost_, &QAction::triggered, this, &BreakdownView::CopyCost);
+    copyBreakdown_ = NewAction("Copy &Breakdown", nullptr);
+    connect(copyBreakdown_, &QAction::triggered, this, &BreakdownView::CopyBreakdown);
+}
+
+QAction* BreakdownView::NewAction(const char* text, const char* keys) {
+    // Window-wide: the keys work from whichever widget has the focus, the cells included,
+    // whose key filter never sees a key that a shortcut takes.
     QWidget* window = box_->window();
-    // Window-wide: they work from whichever widget has the focus, the cells included, whose
-    // key filter never sees a key that a shortcut takes.
-    auto* show = new QShortcut(QKeySequence(QLatin1String(kShowKeys)), window);
-    connect(show, &QShortcut::activated, this, &BreakdownView::ShowFromKeyboard);
-    auto* copy = new QShortcut(QKeySequence(QLatin1String(kCopyCostKeys)), window);
-    connect(copy, &QShortcut::activated, this, &BreakdownView::CopyCost);
-    // Inside a cell the menu key opens the cell's own edit menu, as in any text field, so the
-    // cost's menu has a key of its own that works from everywhere.
-    auto* menu = new QShortcut(QKeySequence(QLatin1String(kMenuKeys)), window);
-    connect(menu, &QShortcut::activated, this, &BreakdownView::ShowMenuFromKeyboard);
+    auto* action = new QAction(QString::fromLatin1(text), window);
+    if (keys != nullptr) action->setShortcut(QKeySequence(QLatin1String(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
 }
 
 std::vector<BreakdownRow> BreakdownView::Rows() const {
@@ -75,11 +82,11 @@ QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {
                  : QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>");
         html += row.arg(name, value);
     }
-    html +=
-        QStringLiteral(
-            "</table><p><small>%1 shows this from anywhere, %2 copies the cost; "
-            "the right button or %3 copies either.</small></p>")
-            .arg(QLatin1String(kShowKeys), QLatin1String(kCopyCostKeys), QLatin1String(kMenuKeys));
+    html += QStringLiteral(
+                "</table><p><small>%1 shows this from anywhere, %2 copies the cost; "
+                "the right button or %3 copies either.</small></p>")
+                .arg(QLatin1String(kShowKeys), QLatin1String(kCopyCostKeys),
+                     QLatin1String(WindowMenus::kContextMenuKeys));
     return html;
 }
 
@@ -135,7 +142,18 @@ bool BreakdownView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == shownTip_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         Hidden();
     }
+    // The toolkit hides its tooltip as the pointer leaves the window, which it does when the
+    // tooltip itself appears under a pointer resting there: shown from the keyboard below the
+    // cost display (or, on a small or scaled screen, moved over the dial to fit) with the
+    // pointer over the ability lists, it was gone before it was seen. Only that leave is kept
+    // from the toolkit; moving the pointer off the tooltip still hides it.
+    if (IsLeaveForTheTip(*event)) return true;
     return QObject::eventFilter(watched, event);
+}
+
+bool BreakdownView::IsLeaveForTheTip(const QEvent& event) const {
+    return event.type() == QEvent::Leave && shownTip_ && shownTip_->isVisible() &&
+           shownTip_->geometry().contains(QCursor::pos(shownTip_->screen()));
 }
 
 void BreakdownView::Hidden() {
@@ -143,21 +161,6 @@ void BreakdownView::Hidden() {
     if (shownTip_) shownTip_->removeEventFilter(this);
     shownTip_ = nullptr;
     cost_->setAccessibleDescription(QLatin1String(kCostDescription));
-}
-
-void BreakdownView::ShowMenu(const QPoint& globalPos) {
-    QMenu menu(box_->window());
-    menu.addAction(QStringLiteral("Copy Cost"), this, &BreakdownView::CopyCost);
-    menu.addAction(QStringLiteral("Copy Breakdown"), this, &BreakdownView::CopyBreakdown);
-    if (addMore_) {
-        menu.addSeparator();
-        addMore_(menu);
-    }
-    menu.exec(globalPos);
-}
-
-void BreakdownView::ShowMenuFromKeyboard() {
-    ShowMenu(box_->mapToGlobal(QPoint(0, box_->height())));
 }
 
 void BreakdownView::CopyCost() {

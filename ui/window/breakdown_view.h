@@ -1,6 +1,7 @@
 // Shows where the cost comes from: a tooltip over the cost display (or from the keyboard, from
 // anywhere in the window) that lists the terms of the figure as it is at that moment, and the
-// window's context menu, which copies the cost or the whole breakdown.
+// commands that copy the cost or the whole breakdown. Each command is an action of the window,
+// listed in its menus.
 #pragma once
 
 #include <QObject>
@@ -13,8 +14,8 @@
 
 #include "cost_breakdown.h"
 
+class QAction;
 class QLabel;
-class QMenu;
 class QWidget;
 
 namespace figcalc::ui {
@@ -36,14 +37,14 @@ class BreakdownView : public QObject {
     void Refresh();
     bool isShown() const { return shownTip_ != nullptr; }
 
-    // The window's menu: the cost's own entries, then whatever `addMore` adds (the figure's
-    // commands), so that one menu offers everything from the mouse and from the keyboard alike.
-    void ShowMenu(const QPoint& globalPos);
-    void SetMoreEntries(std::function<void(QMenu&)> addMore) { addMore_ = std::move(addMore); }
-    // Opens the menu below the cost display, where a keyboard user looks for it.
-    void ShowMenuFromKeyboard();
     void CopyCost();
     void CopyBreakdown();
+
+    // The actions of the window's menus: Breakdown (shown from the keyboard), Copy Cost and
+    // Copy Breakdown. Their keys work from every widget.
+    QAction* showAction() const { return show_; }
+    QAction* copyCostAction() const { return copyCost_; }
+    QAction* copyBreakdownAction() const { return copyBreakdown_; }
 
     // The breakdown of the figure as it is now.
     std::vector<BreakdownRow> Rows() const;
@@ -54,7 +55,6 @@ class BreakdownView : public QObject {
     // The keys, as the tooltip and the README name them.
     static constexpr const char* kShowKeys = "Ctrl+Shift+B";
     static constexpr const char* kCopyCostKeys = "Ctrl+Shift+C";
-    static constexpr const char* kMenuKeys = "Ctrl+Shift+M";
 
     // The breakdown as it is said: "Speed 1.5, Attack 2, ..., Figure Cost 4.75".
     static QString SpokenText(const std::vector<BreakdownRow>& rows);
@@ -68,7 +68,11 @@ class BreakdownView : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QAction* NewAction(const char* text, const char* keys);
     void Hidden();
+    // Whether `event` is the pointer leaving the window for the shown breakdown, which has
+    // appeared under it.
+    bool IsLeaveForTheTip(const QEvent& event) const;
 
     QWidget* box_;
     QLabel* cost_;
@@ -77,8 +81,9 @@ class BreakdownView : public QObject {
     QPoint shownAt_;
     // The toolkit's tooltip window while it shows the breakdown.
     QPointer<QWidget> shownTip_;
-    // The window's entries after the cost's own.
-    std::function<void(QMenu&)> addMore_;
+    QAction* show_ = nullptr;
+    QAction* copyCost_ = nullptr;
+    QAction* copyBreakdown_ = nullptr;
 };
 
 }  // namespace figcalc::ui

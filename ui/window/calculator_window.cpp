@@ -1,19 +1,28 @@
 #include "calculator_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <optional>
+#include <vector>
 
 #include "ability_colours.h"
 #include "ability_list.h"
@@ -26,6 +35,7 @@
 #include "figure_commands.h"
 #include "figure_cost.h"
 #include "figure_state.h"
+#include "manual_page.h"
 #include "object_names.h"
 #include "pictures/window_icon_pixels.h"
 #include "reading_rule.h"
@@ -35,6 +45,7 @@
 #include "window_fonts.h"
 #include "window_keys.h"
 #include "window_layout.h"
+#include "window_menus.h"
 
 namespace figcalc::ui {
 namespace {
@@ -132,16 +143,15 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     setFont(WindowFont(8.25, false));
     // The layout is drawn left to right, whatever the application's direction (-reverse).
     setLayoutDirection(Qt::LeftToRight);
-    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
-    // Every control stands in one client area, which is the window's child: to a screen reader
-    // the window then has one child, not ninety. Orca looks over the window's children on each
-    // change it hears of (for dialogs to count), two questions to the program a child: with
-    // ninety, 40 ms a change, and a typed key was answered in 44 ms (median; 126 ms at worst),
-    // past the 100 ms the toolkit waits for the screen reader's answer to a key; with one, in
-    // 3 ms (37 ms at worst).
+    // Every control stands in one client area below the menu bar: to a screen reader the window
+    // then has a few children, not ninety. Orca looks over the window's children on each change
+    // it hears of (for dialogs to count), two questions to the program a child: with ninety,
+    // 40 ms a change, and a typed key was answered in 44 ms (median; 126 ms at worst), past the
+    // 100 ms the toolkit waits for the screen reader's answer to a key; with one, in 3 ms (37 ms
+    // at worst).
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
-    client_->setGeometry(rect());
+    client_->setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
 
     CreateCostDisplay();  // first, so the yellow rectangle lies behind its labels
     CreateOptionLists();
@@ -162,9 +172,9 @@ frmFigCalc::frmFigCalc(QWidget* parent)
                .replace = [this](const FigureRecord& figure,
                                  const FigureStamp* kept) { ReplaceFigure(figure, kept); },
                .reset = [this] { ResetFigure(); }});
-    breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::NoteFigureEdited);
     figureCommands_->AcceptFileDrops();
+    CreateMenus();
     ChainTabOrder();
     ConnectHandlers();
 
@@ -178,7 +188,7 @@ frmFigCalc::frmFigCalc(QWidget* parent)
 bool frmFigCalc::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (costBox_->geometry().contains(client_->mapFrom(this, help->pos()))) {
+        if (costBox_->rect().contains(costBox_->mapFrom(this, help->pos()))) {
             breakdown_->ShowAt(help->globalPos());
             return true;
         }
@@ -189,12 +199,13 @@ bool frmFigCalc::event(QEvent* event) {
 void frmFigCalc::contextMenuEvent(QContextMenuEvent* event) {
     // The window has one menu, the cost's entries and the figure's. From the keyboard, a
     // widget without a menu of its own hands the key on to the window, and the menu opens
-    // below the cost display.
+    // below the cost display. The menu bar has no context menu, as desktop menu bars have none.
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        breakdown_->ShowMenuFromKeyboard();
+        menus_->ShowContextMenuFromKeyboard();
         return;
     }
-    breakdown_->ShowMenu(event->globalPos());
+    if (!client_->geometry().contains(event->pos())) return;
+    menus_->ShowContextMenu(event->globalPos());
 }
 
 bool frmFigCalc::focusNextPrevChild(bool next) {
@@ -210,6 +221,7 @@ void frmFigCalc::ConnectAnnouncer() {
     announcer_ = new CostAnnouncer(this, lblCost->text());
     connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::NoteShownCost);
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
+    connect(figureCommands_, &FigureCommands::heard, announcer_, &CostAnnouncer::AnnounceResult);
 }
 
 void frmFigCalc::closeEvent(QCloseEvent* event) {
@@ -314,8 +326,90 @@ void frmFigCalc::CreateButtons() {
     cmdReset->setObjectName(QLatin1String(names::kClearButton));
     cmdAbout = new QPushButton(client_);
     cmdAbout->setObjectName(QLatin1String(names::kAboutButton));
-    for (QPushButton* button : {cmdReset, cmdAbout})
+    for (QPushButton* button : {cmdReset, cmdAbout}) {
         button->setAutoDefault(false);
+        ClickOnReturn(button);
+    }
+}
+
+void frmFigCalc::CreateMenus() {
+    menus_ = new WindowMenus(
+        this, [this] { return costBox_->mapToGlobal(QPoint(0, costBox_->height())); });
+    // The window grows by the bar alone: the client area keeps its size below it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menus_->bar());
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();  // fixed before the window is made, as the desktop first sees it
+
+    auto* quit = new QAction(QStringLiteral("&Quit"), this);
+    quit->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Q")), QKeySequence(QStringLiteral("Ctrl+W"))});
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    about_ = new QAction(QStringLiteral("&About"), this);
+    connect(about_, &QAction::triggered, picAbout, &AboutPanel::ShowOnTop);
+    for (QAction* action : {quit, about_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+
+    const FigureCommands& figure = *figureCommands_;
+    // Each entry of each menu, in order; a null action is a separator.
+    struct Entry {
+        MenuName menu;
+        QAction* action;
+    };
+    std::vector<Entry> entries = {
+        {MenuName::File, figure.openAction()},
+        {MenuName::File, figure.saveAction()},
+        {MenuName::File, figure.saveAsAction()},
+        {MenuName::File, nullptr},
+        {MenuName::File, quit},
+        {MenuName::Edit, figure.undoAction()},
+        {MenuName::Edit, figure.redoAction()},
+        {MenuName::Edit, nullptr},
+        {MenuName::Edit, breakdown_->copyCostAction()},
+        {MenuName::Edit, breakdown_->copyBreakdownAction()},
+        {MenuName::Edit, figure.copyFigureAction()},
+        {MenuName::Edit, figure.pasteFigureAction()},
+        {MenuName::Edit, nullptr},
+        {MenuName::Edit, figure.clearAction()},
+        {MenuName::View, breakdown_->showAction()},
+        {MenuName::Context, breakdown_->copyCostAction()},
+        {MenuName::Context, breakdown_->copyBreakdownAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, figure.copyFigureAction()},
+        {MenuName::Context, figure.pasteFigureAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, figure.undoAction()},
+        {MenuName::Context, figure.redoAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, figure.openAction()},
+        {MenuName::Context, figure.saveAction()},
+        {MenuName::Context, figure.saveAsAction()},
+    };
+    // Help: the manual, where the desktop can show it, then About.
+    if (const std::optional<QUrl> page =
+            OpenableManualPage(QCoreApplication::applicationDirPath())) {
+        auto* manual = new QAction(QStringLiteral("&Manual"), this);
+        manual->setShortcut(QKeySequence(QKeySequence::HelpContents));
+        manual->setShortcutContext(Qt::WindowShortcut);
+        connect(manual, &QAction::triggered, this,
+                [address = *page] { QDesktopServices::openUrl(address); });
+        addAction(manual);
+        entries.push_back({MenuName::Help, manual});
+        entries.push_back({MenuName::Help, nullptr});
+    }
+    entries.push_back({MenuName::Help, about_});
+    for (const Entry& entry : entries)
+        menus_->Add(entry.menu, entry.action);
+    // Greyed while the clipboard holds no text; Ctrl+Alt+V then says why it cannot paste.
+    menus_->GreyInMenusUnless(figure.pasteFigureAction(), [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data != nullptr && data->hasText();
+    });
 }
 
 void frmFigCalc::ApplyLabelFonts() {
@@ -373,8 +467,9 @@ void frmFigCalc::ConnectHandlers() {
         connect(list, &AbilityList::done, this,
                 [this, row, list] { Cell(row, list->targetCell())->setFocus(Qt::TabFocusReason); });
     }
-    connect(cmdReset, &QPushButton::clicked, figureCommands_, &FigureCommands::Clear);
-    connect(cmdAbout, &QPushButton::clicked, picAbout, &AboutPanel::ShowOnTop);
+    // The buttons run the commands of Edit > Clear and Help > About.
+    connect(cmdReset, &QPushButton::clicked, figureCommands_->clearAction(), &QAction::trigger);
+    connect(cmdAbout, &QPushButton::clicked, about_, &QAction::trigger);
 }
 
 FigureRecord frmFigCalc::CurrentFigure() const {
@@ -522,9 +617,15 @@ void frmFigCalc::ShowCentred() {
         } else {
             // Centred on a screen too small for it, its title bar, row names and buttons would
             // lie beyond the edges. Where it does not fit, its frame's top-left corner (which
-            // move() places, title bar included) keeps to the screen's available area.
-            move(size().width() <= available.width() ? centred.x() : available.left(),
-                 size().height() <= available.height() ? centred.y() : available.top());
+            // move() places, title bar included) keeps to the screen's available area; where it
+            // fits, the frame is centred, as far as the platform tells its size before the
+            // window is shown.
+            create();
+            const QSize frame = size().grownBy(windowHandle()->frameMargins());
+            const QRect frameCentred =
+                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, available);
+            move(frame.width() <= available.width() ? frameCentred.x() : available.left(),
+                 frame.height() <= available.height() ? frameCentred.y() : available.top());
         }
     }
     show();

@@ -1,6 +1,6 @@
-// The calculator window: five option lists, the dial of 4 x 12 cells, one special-ability list
-// per row, the live cost and the Clear and About buttons. The widgets hold the figure; the cost
-// is computed from them afresh on every change.
+// The calculator window: a menu bar, and below it the client area with five option lists, the
+// dial of 4 x 12 cells, one special-ability list per row, the live cost and the Clear and About
+// buttons. The widgets hold the figure; the cost is computed from them afresh on every change.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include "figure_reading.h"
 #include "figure_record.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +26,7 @@ class DialCellEdit;
 class FigureCommands;
 class FileName;
 struct FigureStamp;
+class WindowMenus;
 
 using DialRow = std::array<DialCellEdit*, kClickCount>;
 
@@ -71,6 +73,10 @@ class frmFigCalc : public QWidget {
     // top-left corner on the screen.
     void ShowCentred();
 
+    // The area below the menu bar that holds the controls, 501 x 184 pixels at 96 dots per
+    // inch: the layout's positions are measured from its top-left corner.
+    QWidget* clientArea() const { return client_; }
+
   signals:
     // The figure changed and its cost was shown: every recompute outside a reset.
     void figureChanged();
@@ -88,6 +94,9 @@ class frmFigCalc : public QWidget {
     void CreateAbilityLists();
     void CreateCostDisplay();
     void CreateButtons();
+    // The menu bar above the client area, and the window's menus; the figure's and the cost's
+    // commands must be made first.
+    void CreateMenus();
     void ApplyLabelFonts();
     void ChainTabOrder();
     void ConnectHandlers();
@@ -124,6 +133,8 @@ class frmFigCalc : public QWidget {
     BreakdownView* breakdown_ = nullptr;
     CostAnnouncer* announcer_ = nullptr;
     FigureCommands* figureCommands_ = nullptr;  // Copy and Paste Figure, Clear, their undo
+    WindowMenus* menus_ = nullptr;
+    QAction* about_ = nullptr;
 
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;

@@ -38,7 +38,10 @@ QAccessibleInterface* CostNoticeAccessibleFactory(const QString& className, QObj
 }
 
 CostAnnouncer::CostAnnouncer(QWidget* window, const QString& shownCost)
-    : AnnouncementTarget(window), notice_(new Notice(window)), heardCost_(shownCost) {
+    : AnnouncementTarget(window),
+      notice_(new Notice(window)),
+      shownCost_(shownCost),
+      heardCost_(shownCost) {
     notice_->lower();
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleTime);
@@ -52,6 +55,7 @@ QString CostAnnouncer::Spoken(const QString& cost) {
 }
 
 void CostAnnouncer::NoteShownCost(const QString& cost) {
+    shownCost_ = cost;
     waitingCost_ = cost;
     settle_.start();
 }
@@ -60,6 +64,24 @@ void CostAnnouncer::Announce(const QString& text) {
     settle_.stop();
     heardCost_ = waitingCost_.isEmpty() ? heardCost_ : waitingCost_;
     waitingCost_.clear();
+    Say(text);
+}
+
+void CostAnnouncer::AnnounceResult(const QString& result, CostInResult cost) {
+    switch (cost) {
+        case CostInResult::Said:
+            Announce(QStringLiteral("%1, cost %2").arg(result, shownCost_));
+            break;
+        case CostInResult::Implied:
+            Announce(result);
+            break;
+        case CostInResult::Unchanged:
+            Say(result);
+            break;
+    }
+}
+
+void CostAnnouncer::Say(const QString& text) {
     notice_->setAccessibleName(text);
     // Shown anew each time, as a reader speaks a notification when it appears. It is one pixel
     // that paints nothing and has no window of its own: showing it costs next to nothing.

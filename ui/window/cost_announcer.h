@@ -1,5 +1,7 @@
 // Tells a screen reader the new cost once the user pauses, and says the short confirmations
-// that the cost's keys give, without taking the focus from the widget the user is in.
+// of the window's commands ("Copied Figure Cost 4.75", "Pasted the figure, cost 56.66"),
+// without taking the focus from the widget the user is in. A command's confirmation takes the
+// place of the cost it changed, which is then not said again.
 //
 // A change of the cost label is not spoken: the label never has the focus, and the focused
 // widget's name or description changes are not spoken either. What screen readers do speak is a
@@ -32,6 +34,9 @@ class CostAnnouncer : public AnnouncementTarget {
     void NoteShownCost(const QString& cost);
     // Says `text` at once, and forgets a cost still waiting to be announced (it would repeat).
     void Announce(const QString& text) override;
+    using CostInResult = ui::CostInResult;
+    // Says what a command did, at once.
+    void AnnounceResult(const QString& result, CostInResult cost);
 
     // "Figure Cost 4.75": how the cost is said.
     static QString Spoken(const QString& cost);
@@ -49,9 +54,12 @@ class CostAnnouncer : public AnnouncementTarget {
 
   private:
     void Settled();
+    // Shows the notification anew with `text` as its name.
+    void Say(const QString& text);
 
     QWidget* notice_;
     QTimer settle_;
+    QString shownCost_;  // what the window shows now
     QString waitingCost_;
     QString heardCost_;
 };

@@ -135,9 +135,10 @@ void DialCellEdit::focusInEvent(QFocusEvent* event) {
         selectAll();
     }
     LongLineEdit::focusInEvent(event);
-    // Coming back from the cell's own context menu is not entering it, and neither is the
-    // window coming back to the foreground: the text, cursor and selection stay as they were.
-    if (reason == Qt::PopupFocusReason) return;
+    // Coming back from the cell's own context menu or from the menu bar is not entering it, and
+    // neither is the window coming back to the foreground: the text, cursor and selection stay
+    // as they were.
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) return;
     if (returning) {
         emit returned();
         return;
@@ -153,8 +154,9 @@ void DialCellEdit::focusOutEvent(QFocusEvent* event) {
     // read as another number.
     LongLineEdit::focusOutEvent(event);
     const Qt::FocusReason reason = event->reason();
-    // Opening the cell's context menu, or switching to another program, is not leaving it.
-    if (reason == Qt::PopupFocusReason) return;
+    // Opening the cell's context menu or the menu bar, or switching to another program, is not
+    // leaving it.
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) return;
     focusedWhenWindowLeft_ = reason == Qt::ActiveWindowFocusReason;
     if (!focusedWhenWindowLeft_) emit left();
 }

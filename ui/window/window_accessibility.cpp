@@ -9,6 +9,7 @@
 #include "item_view_parts_accessible.h"
 #include "line_edit_accessible.h"
 #include "link_accessible.h"
+#include "menu_accessible.h"
 #include "object_names.h"
 #include "selection_list_accessible.h"
 
@@ -35,7 +36,8 @@ void InstallWindowAccessibility() {
         for (QAccessible::InterfaceFactory factory :
              {&LineEditAccessibleFactory, &LinkAccessibleFactory, &ItemViewPartAccessibleFactory,
               &SelectionListAccessibleFactory, &CostDisplayAccessibleFactory,
-              &CostNoticeAccessibleFactory, &WindowAccessibleFactory}) {
+              &CostNoticeAccessibleFactory, &WindowMenuAccessibleFactory,
+              &WindowAccessibleFactory}) {
             QAccessible::installFactory(factory);
         }
         return true;

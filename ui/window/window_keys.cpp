@@ -1,7 +1,9 @@
 #include "window_keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
@@ -19,16 +21,33 @@ void OpenFocusedContextMenu(QWidget* window) {
     QApplication::sendEvent(focused, &event);
 }
 
+// The toolkit's buttons outside a dialog take Space alone. Return clicks at once, as a dialog's
+// default button does; a held Return clicks once, as a held Space does.
+class ReturnClicks : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (!returnKey || held != Qt::NoModifier) return false;
+        if (!key->isAutoRepeat()) static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+};
+
 }  // namespace
 
 void InstallWindowKeys(QWidget* window) {
-    for (const char* keys : {"Ctrl+Q", "Ctrl+W"}) {
-        auto* close = new QShortcut(QKeySequence(QLatin1String(keys)), window);
-        QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
-    }
     auto* menu = new QShortcut(QKeySequence(QStringLiteral("Shift+F10")), window);
     QObject::connect(menu, &QShortcut::activated, window,
                      [window] { OpenFocusedContextMenu(window); });
+}
+
+void ClickOnReturn(QAbstractButton* button) {
+    button->installEventFilter(new ReturnClicks(button));
 }
 
 }  // namespace figcalc::ui

@@ -53,7 +53,10 @@ class AboutPanelTest : public QObject {
         QVERIFY(!Panel(driver)->isVisible());
         ClickAbout(driver);
         QVERIFY(Panel(driver)->isVisible());
-        QCOMPARE(driver.window().childAt(Panel(driver)->geometry().center())->parentWidget(),
+        QCOMPARE(driver.window()
+                     .clientArea()
+                     ->childAt(Panel(driver)->geometry().center())
+                     ->parentWidget(),
                  Panel(driver));  // nothing of the window stands in front of it
         ClickAbout(driver);
         QVERIFY(Panel(driver)->isVisible());

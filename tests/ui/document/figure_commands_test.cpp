@@ -198,8 +198,9 @@ QList<MenuEntry> OpenWindowMenu(WindowDriver& driver, QWidget* target, const QSt
         if (menu == nullptr) return;
         for (QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
-            entries.append({action->text(), action->shortcut().toString(), action->isEnabled()});
-            if (action->text() == choice) menu->setActiveAction(action);
+            const QString text = action->text().remove(QLatin1Char('&'));  // the mnemonics' marks
+            entries.append({text, action->shortcut().toString(), action->isEnabled()});
+            if (text == choice) menu->setActiveAction(action);
         }
         QTest::keyClick(menu, choice.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
     });
@@ -509,7 +510,8 @@ class FigureCommandsTest : public QObject {
         QCOMPARE(entries[1].keys, kPasteFigure.toString());
         QCOMPARE(entries[2].keys, QKeySequence(QKeySequence::Undo).toString());
         QCOMPARE(entries[3].keys, QKeySequence(QKeySequence::Redo).toString());
-        QVERIFY(entries[0].enabled && entries[1].enabled);
+        // Nothing to paste on the emptied clipboard, nothing to undo or redo yet.
+        QVERIFY(entries[0].enabled && !entries[1].enabled);
         QVERIFY(!entries[2].enabled && !entries[3].enabled);
         QCOMPARE(Texts(entries).mid(4), QStringList({"Open\u2026", "Save", "Save As\u2026"}));
         QCOMPARE(entries[4].keys, QStringLiteral("Ctrl+O"));
@@ -532,7 +534,9 @@ class FigureCommandsTest : public QObject {
         QVERIFY(entries[3].enabled);
 
         PutOnClipboard(kFigureBText);
-        OpenWindowMenu(driver, driver.Find<QWidget>("Label13"), QStringLiteral("Paste Figure"));
+        entries =
+            OpenWindowMenu(driver, driver.Find<QWidget>("Label13"), QStringLiteral("Paste Figure"));
+        QVERIFY(entries[1].enabled);
         QCOMPARE(driver.List("cboFaction")->currentIndex(), 6);  // "Maw Brood"
         entries = OpenWindowMenu(driver, driver.Find<QWidget>("Label13"), QString());
         QCOMPARE(entries[2].text, QStringLiteral("Undo Paste Figure"));

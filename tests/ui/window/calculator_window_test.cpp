@@ -60,7 +60,14 @@ class CalculatorWindowTest : public QObject {
     void startsInTheResetState() {
         WindowDriver driver;
         QCOMPARE(driver.window().windowTitle(), QStringLiteral("TLR Figure Cost Calculator"));
-        QCOMPARE(driver.window().size(), QSize(501, 184));
+        // The client area below the menu bar keeps its size, and the window grows by the bar.
+        const QWidget* client = driver.window().clientArea();
+        const QWidget* bar = driver.Find<QWidget>(QStringLiteral("menuBar"));
+        QCOMPARE(client->size(), QSize(501, 184));
+        QCOMPARE(client->pos(), QPoint(0, bar->height()));
+        QCOMPARE(bar->geometry(), QRect(0, 0, 501, bar->height()));
+        QVERIFY(bar->height() > 0);
+        QCOMPARE(driver.window().size(), QSize(501, 184 + bar->height()));
         QCOMPARE(driver.window().minimumSize(), driver.window().maximumSize());
         QVERIFY(!(driver.window().windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(driver.window().windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -155,14 +162,14 @@ class CalculatorWindowTest : public QObject {
 
     void clearOnAFreshFigureChangesNothing() {
         WindowDriver driver;
-        const QImage before = driver.window().grab().toImage();
+        const QImage before = driver.window().clientArea()->grab().toImage();
         driver.Click(driver.Find<QPushButton>(QStringLiteral("cmdReset")));
         QCOMPARE(driver.Cost(), QStringLiteral("0"));
         VerifyDialAtStart(driver);
         VerifyListsAtFirstEntry(driver);
         // The focus is on Clear now, which is drawn with a focus frame; compare the dial only.
         const QRect dial(56, 80, 300, 100);
-        QCOMPARE(driver.window().grab(dial).toImage(), before.copy(dial));
+        QCOMPARE(driver.window().clientArea()->grab(dial).toImage(), before.copy(dial));
     }
 
     void optionListsRecompute() {

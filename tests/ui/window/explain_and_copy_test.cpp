@@ -24,7 +24,7 @@ QWidget* CostBox(WindowDriver& driver) {
 
 // The pointer resting over the cost display, as the toolkit asks for a tooltip.
 void HoverOverTheCost(WindowDriver& driver, QPoint inBox = {30, 40}) {
-    const QPoint at = CostBox(driver)->geometry().topLeft() + inBox;
+    const QPoint at = CostBox(driver)->mapTo(&driver.window(), inBox);
     QHelpEvent event(QEvent::ToolTip, at, driver.window().mapToGlobal(at));
     QApplication::sendEvent(&driver.window(), &event);
 }
@@ -40,12 +40,13 @@ QStringList ChooseFromCostMenu(WindowDriver& driver, const QString& entry) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         for (QAction* action : menu->actions()) {
-            entries.append(action->text());
-            if (action->text() == entry) menu->setActiveAction(action);
+            const QString text = action->text().remove(QLatin1Char('&'));  // the mnemonics' marks
+            entries.append(text);
+            if (text == entry) menu->setActiveAction(action);
         }
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    const QPoint at = CostBox(driver)->geometry().center();
+    const QPoint at = CostBox(driver)->mapTo(&driver.window(), CostBox(driver)->rect().center());
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, driver.window().mapToGlobal(at));
     QApplication::sendEvent(&driver.window(), &event);
     driver.ReactivateAfterPopup();
@@ -134,6 +135,18 @@ class ExplainAndCopyTest : public QObject {
         driver.Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Clipboard(), QStringLiteral("2"));
         QCOMPARE(driver.Cell("txtSpeed", 1)->text(), QStringLiteral("9"));
+    }
+
+    // Ctrl+Shift+B shows the breakdown wherever the pointer rests. Appearing under a pointer
+    // resting below the cost display (over the ability lists), the tooltip makes the desktop
+    // tell the window that the pointer left it; the breakdown stays all the same. A pointer
+    // that does leave, for somewhere else, still takes it away, as it takes any tooltip.
+    void theBreakdownByKeyShowsWhereverThePointerRests() {
+        WindowDriver driver;
+        driver.Click(driver.Cell("txtAttack", 4));
+        QVERIFY(driver.BreakdownStaysAfterThePointerLeaves(true));
+        QToolTip::hideText();
+        QVERIFY(!driver.BreakdownStaysAfterThePointerLeaves(false));
     }
 
     // The desktop's editing keys, through real key events in a cell.

@@ -32,9 +32,10 @@ AT_SPI_BUS = "/usr/libexec/at-spi-bus-launcher"
 AT_SPI_REGISTRY = "/usr/libexec/at-spi2-registryd"
 DUMMY_SPEECH = "/usr/lib/speech-dispatcher-modules/sd_dummy"
 
-# One step: what is typed, how long the walk then waits, what must be heard in that time
-# (regular expressions over the step's spoken lines joined by " | "), what must not be, and
-# how often "Figure Cost" may be announced in it.
+# One step: what is typed (keys, then text, in which {work} stands for the walk's own folder,
+# then keys after it), how long the walk then waits, what must be heard in that time (regular
+# expressions over the step's spoken lines joined by " | "), what must not be, and how often
+# "Figure Cost" may be announced in it.
 STEPS = [
     {"name": "start", "keys": [], "wait": 0.5,
      "heard": [r"Faction combo box", r"Amber Syndicate"]},
@@ -70,6 +71,44 @@ STEPS = [
      "heard": [r"About .*Figure Cost Calculator", r"Escape closes it"]},
     {"name": "Escape closes it", "keys": ["Escape"], "wait": 1.5,
      "heard": [r"About push button"]},
+    # The menu bar: F10 opens its first menu on its first entry, each entry read with its key.
+    {"name": "F10: the File menu on its first entry", "keys": ["F10"], "wait": 1.0,
+     "heard": [r"Open.*Ctrl\+O"]},
+    {"name": "Right: the Edit menu on its first entry that can act", "keys": ["Right"],
+     "wait": 1.0, "heard": [r"Copy Cost.*Ctrl\+Shift\+C"], "not_heard": [r"push button"]},
+    {"name": "Escape twice: back to About", "keys": ["Escape", "Escape"], "wait": 1.0,
+     "heard": [r"About push button"]},
+    {"name": "Alt+E, a mnemonic, then Down to Copy Figure", "keys": ["alt+e", "Down", "Down"],
+     "wait": 1.0, "heard": [r"Copy Figure.*Ctrl\+Alt\+C"]},
+    {"name": "Return: the figure copied, said once", "keys": ["Return"], "wait": 1.5,
+     "heard": [r"notification Copied the figure"],
+     "not_heard": [r"notification Figure Cost", r"Copied the figure.*Copied the figure"]},
+    {"name": "Ctrl+Alt+V: the same figure pasted, the cost said with it", "keys": ["ctrl+alt+v"],
+     "wait": 1.5, "heard": [r"notification Pasted the figure, cost 4\.75"],
+     "not_heard": [r"notification Figure Cost"]},
+    {"name": "Return on Clear", "keys": ["shift+Tab", "Return"], "wait": 1.5,
+     "heard": [r"Clear push button", r"notification Cleared"],
+     "not_heard": [r"notification Figure Cost"]},
+    {"name": "the window's menu by keyboard: Undo named by its step",
+     "keys": ["ctrl+shift+m"] + ["Down"] * 5, "wait": 1.0,
+     "heard": [r"Copy Figure.*Ctrl\+Alt\+C", r"Undo Clear.*Ctrl\+Z"]},
+    {"name": "Return: the undo said with its step and the cost", "keys": ["Return"], "wait": 1.5,
+     "heard": [r"notification Undid Clear, cost 4\.75"],
+     "not_heard": [r"notification Figure Cost"]},
+    {"name": "the window's menu by keyboard: Copy Figure", "keys": ["ctrl+shift+m"] + ["Down"] * 3,
+     "then": ["Return"], "wait": 1.5,
+     "heard": [r"Copy Figure.*Ctrl\+Alt\+C", r"notification Copied the figure"]},
+    {"name": "the window's menu by keyboard: Paste Figure", "keys": ["ctrl+shift+m"] + ["Down"] * 4,
+     "then": ["Return"], "wait": 1.5,
+     "heard": [r"Paste Figure.*Ctrl\+Alt\+V", r"notification Pasted the figure, cost 4\.75"],
+     "not_heard": [r"notification Figure Cost"]},
+    {"name": "Ctrl+S: the figure has no file yet, a name is asked", "keys": ["ctrl+s"],
+     "wait": 2.5, "heard": [r"Save Figure As"]},
+    {"name": "a name in the walk's folder, Return: saved", "keys": ["ctrl+a"],
+     "type": "{work}/fig1.tlrfig", "then": ["Return"], "wait": 2.5,
+     "heard": [r"notification Saved fig1\.tlrfig"]},
+    {"name": "Ctrl+S again: saved to its file at once", "keys": ["ctrl+s"], "wait": 1.5,
+     "heard": [r"notification Saved fig1\.tlrfig"], "not_heard": [r"Save Figure As"]},
 ]
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
@@ -288,7 +327,10 @@ class Walk:
                 self.xdotool("key", "--delay", "150", *step["orca_keys"])
                 self.xdotool("keyup", "Insert")
             if "type" in step:
-                self.xdotool("type", "--delay", "150", step["type"])
+                self.xdotool("type", "--delay", "150", step["type"].format(work=self.work))
+            for key in step.get("then", []):  # keys after the typed text
+                time.sleep(0.35)
+                self.xdotool("key", "--clearmodifiers", key)
             if "hold" in step:
                 self.xdotool("keydown", step["hold"])
                 time.sleep(2.0)

@@ -37,6 +37,16 @@ class ScaledScreenTest : public QObject {
         QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
     }
 
+    // On a scaled screen the breakdown below the cost display does not fit beside it, and the
+    // toolkit moves it over the dial, where the pointer may rest: it shows all the same.
+    void theBreakdownShowsUnderARestingPointer() {
+        WindowDriver driver;
+        if (driver.window().devicePixelRatioF() < 2) QSKIP("needs a scaled screen");
+        ++casesRun_;
+        driver.Click(driver.Cell("txtSpeed", 2));
+        QVERIFY(driver.BreakdownStaysAfterThePointerLeaves(true));
+    }
+
     // A run in which every case skipped has checked nothing; the build's test list reads this
     // line and reports the run as skipped rather than passed.
     void cleanupTestCase() {
