@@ -86,8 +86,11 @@ STEPS = [
     {"name": "Ctrl+Alt+V: the same figure pasted, the cost said with it", "keys": ["ctrl+alt+v"],
      "wait": 1.5, "heard": [r"notification Pasted the figure, cost 4\.75"],
      "not_heard": [r"notification Figure Cost"]},
-    {"name": "Return on Clear", "keys": ["shift+Tab", "Return"], "wait": 1.5,
-     "heard": [r"Clear push button", r"notification Cleared"],
+    # The typed figure was never saved: Clear asks first, as a desktop editor does.
+    {"name": "Return on Clear: the question for a figure never saved", "keys": ["shift+Tab", "Return"],
+     "wait": 1.5, "heard": [r"Clear push button", r"Save the figure before clearing it\?"]},
+    {"name": "Clear without Saving", "keys": ["Tab", "Return"], "wait": 1.5,
+     "heard": [r"Clear without Saving push button", r"notification Cleared"],
      "not_heard": [r"notification Figure Cost"]},
     {"name": "the window's menu by keyboard: Undo named by its step",
      "keys": ["ctrl+shift+m"] + ["Down"] * 5, "wait": 1.0,
