@@ -110,6 +110,10 @@ void FigureCommands::Clear() {
     Replace(FigureReplacement::Clear, StartFigure());
 }
 
+void FigureCommands::ApplySuggestion(const FigureRecord& figure) {
+    Replace(FigureReplacement::ApplySuggestion, figure);
+}
+
 void FigureCommands::Replace(FigureReplacement replacement, const FigureRecord& figure) {
     bool changed = true;
     try {

@@ -39,6 +39,8 @@ class FigureCommands : public QObject {
     void PasteFigure();
     // The reset, kept for an undo.
     void Clear();
+    // Shows `figure`, the current one with a tuning suggestion made, kept for an undo.
+    void ApplySuggestion(const FigureRecord& figure);
     void Undo();
     void Redo();
 

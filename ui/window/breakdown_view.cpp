@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "figure_comparison.h"
+
 namespace figcalc::ui {
 namespace {
 
@@ -23,6 +25,14 @@ constexpr const char* kCostDescription = "Figure Cost";
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KeysNote() {
+    return QStringLiteral(
+               "<p><small>%1 shows this from anywhere, %2 copies the cost; "
+               "the right button or %3 copies either.</small></p>")
+        .arg(QLatin1String(BreakdownView::kShowKeys), QLatin1String(BreakdownView::kCopyCostKeys),
+             QLatin1String(BreakdownView::kMenuKeys));
 }
 
 }  // namespace
@@ -75,12 +85,30 @@ QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {
                  : QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>");
         html += row.arg(name, value);
     }
-    html +=
-        QStringLiteral(
-            "</table><p><small>%1 shows this from anywhere, %2 copies the cost; "
-            "the right button or %3 copies either.</small></p>")
-            .arg(QLatin1String(kShowKeys), QLatin1String(kCopyCostKeys), QLatin1String(kMenuKeys));
-    return html;
+    return html + QStringLiteral("</table>") + KeysNote();
+}
+
+QString BreakdownView::PlainText(const std::vector<ComparisonRow>& rows) {
+    return QStringLiteral("\tKept\tNow\tChange\n") + FromUtf8(ComparisonText(rows));
+}
+
+QString BreakdownView::RichText(const std::vector<ComparisonRow>& rows, const QString& against) {
+    QString html = QStringLiteral(
+                       "<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>"
+                       "<td align=\"right\"><i>Kept</i></td><td align=\"right\"><i>Now</i></td>"
+                       "<td align=\"right\"><i>Change</i></td></tr>")
+                       .arg(against.toHtmlEscaped());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool last = i + 1 == rows.size();  // the cost, in bold
+        QString row = QStringLiteral("<tr><td>%1</td>").arg(FromUtf8(rows[i].name).toHtmlEscaped());
+        for (const std::string* value : {&rows[i].kept, &rows[i].current, &rows[i].difference}) {
+            const QString shown = FromUtf8(*value).toHtmlEscaped();
+            row += QStringLiteral("<td align=\"right\">%1</td>")
+                       .arg(last ? QStringLiteral("<b>%1</b>").arg(shown) : shown);
+        }
+        html += row + QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>") + KeysNote();
 }
 
 QString BreakdownView::SpokenText(const std::vector<BreakdownRow>& rows) {
@@ -90,11 +118,42 @@ QString BreakdownView::SpokenText(const std::vector<BreakdownRow>& rows) {
     return terms.join(QLatin1String(", "));
 }
 
+QString BreakdownView::SpokenText(const std::vector<ComparisonRow>& rows, const QString& against) {
+    QStringList terms;
+    for (const ComparisonRow& row : rows) {
+        QString term = FromUtf8(row.name);
+        if (!row.kept.empty()) term += QStringLiteral(", kept ") + FromUtf8(row.kept);
+        if (!row.current.empty()) term += QStringLiteral(", now ") + FromUtf8(row.current);
+        if (!row.difference.empty()) term += QStringLiteral(", change ") + FromUtf8(row.difference);
+        terms.append(term);
+    }
+    return against + QStringLiteral(". ") + terms.join(QLatin1String("; "));
+}
+
+std::optional<BreakdownView::Shown> BreakdownView::Present() const {
+    // Made from the numbers the cells keep; without the memory for a few rows there is nothing
+    // to show, rather than no program.
+    try {
+        const KeptFigure* kept = comparison_ != nullptr ? comparison_->kept() : nullptr;
+        if (kept == nullptr) {
+            const std::vector<BreakdownRow> rows = Rows();
+            if (rows.empty()) return std::nullopt;
+            return Shown{RichText(rows), PlainText(rows), SpokenText(rows)};
+        }
+        const CostComparison compared = CompareCosts(kept->breakdown, breakDown_());
+        const std::vector<ComparisonRow> rows = ComparisonRows(compared, decimalSeparator_);
+        const QString against = FromUtf8(AgainstKeptText(compared.costChange, decimalSeparator_));
+        return Shown{RichText(rows, against), PlainText(rows), SpokenText(rows, against)};
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 void BreakdownView::ShowAt(const QPoint& globalPos) {
     shownAt_ = globalPos;
-    const std::vector<BreakdownRow> rows = Rows();
-    if (rows.empty()) return;
-    QToolTip::showText(globalPos, RichText(rows), box_, box_->rect());
+    const std::optional<Shown> shown = Present();
+    if (!shown) return;
+    QToolTip::showText(globalPos, shown->rich, box_, box_->rect());
     // The tooltip is a window of the toolkit's own; its hiding ends the breakdown's show.
     QWidget* tip = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -109,13 +168,12 @@ void BreakdownView::ShowAt(const QPoint& globalPos) {
         if (tip) QCoreApplication::instance()->installEventFilter(this);
     }
     // A screen reader reads the breakdown as the cost's description while it is shown.
-    if (shownTip_) cost_->setAccessibleDescription(PlainText(rows));
+    if (shownTip_) cost_->setAccessibleDescription(shown->plain);
 }
 
 void BreakdownView::ShowFromKeyboard() {
     ShowAt(box_->mapToGlobal(QPoint(0, box_->height())));
-    const std::vector<BreakdownRow> rows = Rows();
-    if (!rows.empty()) emit heard(SpokenText(rows));
+    if (const std::optional<Shown> shown = Present()) emit heard(shown->spoken);
 }
 
 void BreakdownView::Refresh() {
@@ -166,9 +224,9 @@ void BreakdownView::CopyCost() {
 }
 
 void BreakdownView::CopyBreakdown() {
-    const std::vector<BreakdownRow> rows = Rows();
-    if (rows.empty()) return;
-    QGuiApplication::clipboard()->setText(PlainText(rows));
+    const std::optional<Shown> shown = Present();
+    if (!shown) return;
+    QGuiApplication::clipboard()->setText(shown->plain);
     emit heard(QStringLiteral("Copied the breakdown"));
 }
 

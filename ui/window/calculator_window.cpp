@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <new>
 
 #include "ability_colours.h"
 #include "ability_list.h"
@@ -29,6 +30,7 @@
 #include "reading_rule.h"
 #include "selection_list.h"
 #include "shape_widget.h"
+#include "tuning_commands.h"
 #include "window_accessibility.h"
 #include "window_fonts.h"
 #include "window_keys.h"
@@ -149,8 +151,17 @@ frmFigCalc::frmFigCalc(QWidget* parent)
     figureCommands_ = new FigureCommands(
         this, {.current = [this] { return CurrentFigure(); },
                .replace = [this](const FigureRecord& figure) { ReplaceFigure(figure); },
-               .reset = [this] { ResetFigure(); }});
-    breakdown_->SetMoreEntries([this](QMenu& menu) { figureCommands_->AddTo(menu); });
+               .reset =
+                   [this] {
+                       ResetFigure();
+                       tuning_->FigureChanged();  // the reset alone shows no recompute
+                   }});
+    CreateTuning();
+    breakdown_->SetMoreEntries([this](QMenu& menu) {
+        figureCommands_->AddTo(menu);
+        menu.addSeparator();
+        tuning_->AddTo(menu);
+    });
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::FigureChanged);
     figureCommands_->AcceptFileDrops();
     SetTabOrder();
@@ -198,6 +209,37 @@ void frmFigCalc::ConnectAnnouncer() {
     announcer_ = new CostAnnouncer(this, lblCost->text());
     connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::CostShown);
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
+    connect(tuning_, &TuningCommands::heard, announcer_, &CostAnnouncer::Announce);
+}
+
+void frmFigCalc::CreateTuning() {
+    tuning_ = new TuningCommands(
+        this,
+        {.figure = [this] { return CurrentTuningFigure(); },
+         .breakDown = [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
+         .apply = [this](const FigureChange& change) { ApplyTuningChange(change); },
+         .undo = [this] { figureCommands_->Undo(); },
+         .redo = [this] { figureCommands_->Redo(); },
+         .markColour =
+             [](StatRow row, int code) {
+                 const std::optional<CellColours> colours = AbilityColours(row, code);
+                 return colours ? colours->back : QColor();
+             }},
+        decimalSeparator_);
+    breakdown_->SetComparison(&tuning_->comparison());
+    // The view follows every change of the figure while it is shown.
+    connect(this, &frmFigCalc::figureChanged, tuning_, &TuningCommands::FigureChanged);
+}
+
+void frmFigCalc::ApplyTuningChange(const FigureChange& change) {
+    // The figure's texts are copied for the step: without the memory for a copy of a huge
+    // cell the figure stays as it was, rather than the program ending.
+    try {
+        FigureRecord figure = CurrentFigure();
+        ApplyChange(change, figure);
+        figureCommands_->ApplySuggestion(figure);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void frmFigCalc::closeEvent(QCloseEvent* event) {
@@ -395,6 +437,23 @@ DialNumbers frmFigCalc::CurrentNumbers() const {
         }
     }
     return dial;
+}
+
+TuningFigure frmFigCalc::CurrentTuningFigure() const {
+    TuningFigure figure;
+    for (StatRow row : kStatRows) {
+        for (int index = 0; index < kClickCount; ++index) {
+            const DialCellEdit* cell = Cell(row, index);
+            // A plain number has at most 15 characters: a long text is not looked through.
+            const QString& text = cell->text();
+            const std::u16string_view value(reinterpret_cast<const char16_t*>(text.constData()),
+                                            static_cast<std::size_t>(text.size()));
+            figure.Cell(row, index + 1) =
+                ReadTuningCell(cell->value(), IsPlainNumber(value), cell->codeText());
+        }
+    }
+    figure.options = CurrentOptions();
+    return figure;
 }
 
 std::array<int, kFigureOptionCount> frmFigCalc::CurrentOptions() const {
