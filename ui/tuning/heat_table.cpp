@@ -6,8 +6,9 @@
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPolygon>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "heat_palette.h"
 
@@ -84,7 +85,9 @@ HeatTable::HeatTable(int rows, int columns, CellForm form, std::string decimalSe
       // so that the grid keeps its width while the figure is typed.
       typicalWidest_("+88" + decimalSeparator + "88"),
       text_(std::move(decimalSeparator)),
-      columnLeft_(static_cast<std::size_t>(columns + 1), 0) {
+      columnLeft_(static_cast<std::size_t>(columns + 1), 0),
+      firstWidths_(static_cast<std::size_t>(rows * columns), 0),
+      secondRoom_(static_cast<std::size_t>(columns), 0) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,7 +104,8 @@ HeatTable::HeatTable(int rows, int columns, CellForm form, std::string decimalSe
         header->setMinimumSectionSize(1);
         header->setHighlightSections(false);
     }
-    // Every pixel of the cells is drawn here; the toolkit's own filling first would be wasted.
+    // Every pixel of the cells is copied from the picture; the toolkit's own filling first
+    // would be wasted.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     PrepareText();
@@ -127,20 +131,35 @@ const HeatCell& HeatTable::CellAt(int row, int column) const {
     return cells_[static_cast<std::size_t>(Index(row, column))];
 }
 
-void HeatTable::SetCells(std::vector<HeatCell> cells) {
+void HeatTable::SetCells(const std::vector<HeatCell>& cells) {
     int first = -1;
     int last = -1;
     std::vector<int> widths;  // filled only when a new text needs more room
+    // What changed, repainted a run of neighbouring cells at a time: the painter clips to
+    // each rectangle of the region on its own (2,000 instructions), and a rectangle across a
+    // whole row of the grid copies 40 KB where its changed cells hold a fifth of that.
+    QRect run;
+    int runEnd = -1;  // the column after the run's last
+    // With the line below and right of it, which the picture holds too: the changed costs
+    // of an option's entries, one above the other, then make one rectangle of the region.
+    const auto repaint = [this, &run] {
+        if (!run.isEmpty()) viewport()->update(run.adjusted(0, 0, 1, 1));
+        run = QRect();
+    };
     for (int row = 0; row < rows_; ++row) {
+        repaint();
         for (int column = 0; column < columns_; ++column) {
             const auto index = static_cast<std::size_t>(Index(row, column));
             const HeatCell& now = cells[index];
-            const HeatCell& was = cells_[index];
+            HeatCell& was = cells_[index];
             if (now == was) continue;
             if (first < 0) first = row;
             last = row;
-            const QRect cell = CellRect(row, column);
-            if (const int needed = WidthFor(now); needed > cell.width() + 1) {
+            if (now.lines[0] != was.lines[0] || now.bold != was.bold)
+                firstWidths_[index] = TextWidth(now.lines[0].text, now.bold);
+            const QRect rect = CellRect(row, column);
+            if (const int needed = WidthFor(now, column, firstWidths_[index]);
+                needed > rect.width() + 1) {
                 if (widths.empty()) {
                     for (int k = 0; k < columns_; ++k)
                         widths.push_back(columnLeft_[k + 1] - columnLeft_[k]);
@@ -148,19 +167,25 @@ void HeatTable::SetCells(std::vector<HeatCell> cells) {
                 int& width = widths[static_cast<std::size_t>(column)];
                 width = std::max(width, needed);
             }
-            const bool sameLook = now.stripe == was.stripe && now.bold == was.bold &&
+            // Side by side the second text's tint is the whole cell's.
+            const bool sameTint =
+                form_ == CellForm::Stacked || now.lines[1].level == was.lines[1].level;
+            const bool sameLook = sameTint && now.stripe == was.stripe && now.bold == was.bold &&
                                   now.framed == was.framed && now.cornered == was.cornered &&
                                   now.present == was.present;
-            if (!sameLook) {
-                viewport()->update(cell);
-                continue;
-            }
+            const std::array<bool, 2> lines = {!sameLook || now.lines[0] != was.lines[0],
+                                               !sameLook || now.lines[1] != was.lines[1]};
+            was = now;
+            if (!canvasFresh_) continue;  // the whole picture is made anew before it is shown
+            ComposeCell(row, column, lines);
+            if (column != runEnd) repaint();
             for (int line = 0; line < 2; ++line) {
-                if (now.lines[line] != was.lines[line]) viewport()->update(LineRect(cell, line));
+                if (lines[static_cast<std::size_t>(line)]) run |= LineRect(row, column, line);
             }
+            runEnd = column + 1;
         }
     }
-    cells_.swap(cells);
+    repaint();
     if (!widths.empty()) {
         if (form_ == CellForm::Stacked) {
             const int widest = *std::max_element(widths.begin(), widths.end());
@@ -174,11 +199,15 @@ void HeatTable::SetCells(std::vector<HeatCell> cells) {
     }
 }
 
+int HeatTable::TextWidth(const std::string& text, bool bold) {
+    return static_cast<int>(std::ceil(text_.Width(text, bold)));
+}
+
 void HeatTable::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                             const QList<int>& roles) {
     // The lines that changed were repainted one by one as the cells were set; the toolkit's
-    // own handling of a range repaints the whole table, which with the other lines drawn
-    // again took three times as long. A screen reader still hears that the cells changed.
+    // own handling of a range repaints the whole table. A screen reader still hears that the
+    // cells changed.
     (void)roles;
     if (!QAccessible::isActive()) return;
     QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
@@ -189,21 +218,33 @@ void HeatTable::dataChanged(const QModelIndex& topLeft, const QModelIndex& botto
     QAccessible::updateAccessibility(&event);
 }
 
-int HeatTable::WidthFor(const HeatCell& cell) {
+int HeatTable::WidthFor(const HeatCell& cell, int column, int firstWidth) {
     if (!cell.present) return 0;
-    const qreal first = text_.Width(cell.lines[0].text, cell.bold);
-    const qreal second = text_.Width(cell.lines[1].text, cell.bold);
-    const qreal texts =
-        form_ == CellForm::Stacked ? std::max(first, second) : first + kBesideGap + second;
-    return static_cast<int>(std::ceil(texts)) + kStripeRoom + 2 * kTextPadding + 1;
+    const int second = TextWidth(cell.lines[1].text, cell.bold);
+    int texts = std::max(firstWidth, second);
+    if (form_ == CellForm::Beside) {
+        int& room = secondRoom_[static_cast<std::size_t>(column)];
+        room = std::max(room, second);
+        texts = firstWidth + kBesideGap + room;
+    }
+    return texts + kStripeRoom + 2 * kTextPadding + 1;
 }
 
 void HeatTable::FitColumns() {
     std::vector<int> widths(static_cast<std::size_t>(columns_), 0);
+    std::fill(secondRoom_.begin(), secondRoom_.end(), leastSecondRoom_);
+    // The rooms of the second texts first: each column's widths follow from its widest.
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column)
+            WidthFor(CellAt(row, column), column, 0);
+    }
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column) {
+            const auto index = static_cast<std::size_t>(Index(row, column));
+            const HeatCell& cell = cells_[index];
+            firstWidths_[index] = TextWidth(cell.lines[0].text, cell.bold);
             int& width = widths[static_cast<std::size_t>(column)];
-            width = std::max(width, WidthFor(CellAt(row, column)));
+            width = std::max(width, WidthFor(cell, column, firstWidths_[index]));
         }
     }
     if (form_ == CellForm::Stacked) {
@@ -224,6 +265,7 @@ void HeatTable::SetColumnWidths(std::vector<int> widths) {
         horizontalHeader()->resizeSection(column, width);
     }
     if (!changed) return;
+    canvasFresh_ = false;
     updateGeometry();
     viewport()->update();
 }
@@ -235,9 +277,12 @@ void HeatTable::PrepareText() {
     verticalHeader()->setDefaultSectionSize(rowHeight_);
     for (int row = 0; row < rows_; ++row)
         verticalHeader()->resizeSection(row, rowHeight_);
+    leastSecondRoom_ = form_ == CellForm::Beside ? TextWidth(typicalWidest_, true) : 0;
+    std::fill(secondRoom_.begin(), secondRoom_.end(), leastSecondRoom_);
     HeatCell typical;
     typical.lines[0].text = form_ == CellForm::Stacked ? typicalWidest_ : std::string();
-    leastWidth_ = WidthFor(typical);
+    leastWidth_ = WidthFor(typical, 0, TextWidth(typical.lines[0].text, false));
+    canvasFresh_ = false;
     FitColumns();
 }
 
@@ -256,11 +301,20 @@ QRect HeatTable::CellRect(int row, int column) const {
     return {left, row * rowHeight_, right - left - 1, rowHeight_ - 1};
 }
 
-QRect HeatTable::LineRect(const QRect& cell, int line) const {
-    if (form_ == CellForm::Beside) return cell;
-    const int half = cell.height() / 2;
-    return line == 0 ? QRect(cell.x(), cell.y(), cell.width(), half)
-                     : QRect(cell.x(), cell.y() + half, cell.width(), cell.height() - half);
+QRect HeatTable::LineRect(int row, int column, int line) const {
+    const QRect rect = CellRect(row, column);
+    if (form_ == CellForm::Stacked) {
+        const int half = rect.height() / 2;
+        return line == 0 ? QRect(rect.x(), rect.y(), rect.width(), half)
+                         : QRect(rect.x(), rect.y() + half, rect.width(), rect.height() - half);
+    }
+    // Side by side the second text has its column's room at the right, the first the rest,
+    // from the middle of the gap between them: one part of each cell of a column, one above
+    // the other, which the region of a repaint makes one rectangle.
+    const int room = secondRoom_[static_cast<std::size_t>(column)] + kTextPadding + kBesideGap / 2;
+    const int split = std::max(0, rect.width() - room);
+    return line == 0 ? QRect(rect.x(), rect.y(), split, rect.height())
+                     : QRect(rect.x() + split, rect.y(), rect.width() - split, rect.height());
 }
 
 int HeatTable::ColumnAt(int x) const {
@@ -268,117 +322,154 @@ int HeatTable::ColumnAt(int x) const {
     return static_cast<int>(after - columnLeft_.begin()) - 1;
 }
 
-void HeatTable::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    // Drawn at the device's own pixels, which moving to another screen may change.
-    text_.Prepare(font(), viewport()->devicePixelRatioF());
-    const QColor lines = palette().color(QPalette::Mid);
-    const QColor beyond = palette().color(QPalette::Window);
-    // Each rectangle of the region on its own: clipped to one rectangle the painter copies
-    // pixels straight, clipped to a region of many it goes through each scan line's spans
-    // (a keystroke's forty lines took 2.5 times as long).
-    for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
-        const int firstRow = std::max(0, area.top() / rowHeight_);
-        const int lastRow = std::min(rows_ - 1, area.bottom() / rowHeight_);
-        const int firstColumn = std::max(0, ColumnAt(area.left()));
-        const int lastColumn = std::min(columns_ - 1, ColumnAt(area.right()));
-        // Only an area reaching past one cell shows the lines between the cells, and what
-        // lies beyond the last.
-        if (firstRow != lastRow || firstColumn != lastColumn ||
-            !CellRect(firstRow, firstColumn).contains(area)) {
-            painter.fillRect(area, beyond);
-            painter.fillRect(QRect(0, 0, columnLeft_.back(), rows_ * rowHeight_).intersected(area),
-                             lines);
-        }
-        for (int row = firstRow; row <= lastRow; ++row) {
-            for (int column = firstColumn; column <= lastColumn; ++column)
-                PaintCell(painter, row, column, area);
-        }
-    }
+QRect HeatTable::Device(const QRect& rect) const {
+    const auto at = [this](int logical) {
+        return static_cast<int>(std::lround(logical * canvasRatio_));
+    };
+    return QRect(QPoint(at(rect.left()), at(rect.top())),
+                 QPoint(at(rect.left() + rect.width()) - 1, at(rect.top() + rect.height()) - 1));
 }
 
-void HeatTable::PaintCell(QPainter& painter, int row, int column, const QRect& area) {
+void HeatTable::Fill(const QRect& logical, const QColor& colour) {
+    const QRect area = Device(logical).intersected(canvas_.rect());
+    if (area.isEmpty()) return;
+    // The first row pixel by pixel, the others copied from it: a line's fill took 2,400
+    // instructions pixel by pixel, 400 so.
+    const qsizetype stride = canvas_.bytesPerLine();
+    uchar* first = canvas_.bits() + area.top() * stride + area.left() * 4;
+    auto* pixels = reinterpret_cast<QRgb*>(first);
+    std::fill(pixels, pixels + area.width(), colour.rgb());
+    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
+    uchar* row = first + stride;
+    for (int y = 1; y < area.height(); ++y, row += stride)
+        std::memcpy(row, first, bytes);
+}
+
+void HeatTable::Frame(const QRect& logical, int width, const QColor& colour) {
+    Fill(QRect(logical.left(), logical.top(), logical.width(), width), colour);
+    Fill(QRect(logical.left(), logical.bottom() - width + 1, logical.width(), width), colour);
+    Fill(QRect(logical.left(), logical.top(), width, logical.height()), colour);
+    Fill(QRect(logical.right() - width + 1, logical.top(), width, logical.height()), colour);
+}
+
+void HeatTable::ComposeAll() {
+    canvasRatio_ = viewport()->devicePixelRatioF();
+    text_.Prepare(font(), canvasRatio_);
+    const QRect cells(0, 0, columnLeft_.back(), rows_ * rowHeight_);
+    canvas_ = QImage(Device(cells).size(), QImage::Format_RGB32);
+    canvas_.setDevicePixelRatio(canvasRatio_);
+    // The desktop's colours, read once: asking the widget for its palette takes 330
+    // instructions, and a cell asks three times.
+    const QPalette& palette = this->palette();
+    colours_ = {palette.color(QPalette::Base), palette.color(QPalette::Text),
+                palette.color(QPalette::Window), palette.color(QPalette::Highlight)};
+    Fill(cells, palette.color(QPalette::Mid));  // the lines between the cells
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column)
+            ComposeCell(row, column, {true, true});
+    }
+    canvasFresh_ = true;
+}
+
+void HeatTable::ComposeCell(int row, int column, std::array<bool, 2> lines) {
     const HeatCell& cell = CellAt(row, column);
     const QRect rect = CellRect(row, column);
-    if (!rect.intersects(area)) return;
     if (!cell.present) {
-        painter.fillRect(rect, palette().color(QPalette::Window));
+        Fill(rect, colours_.window);
         return;
     }
-    if (form_ == CellForm::Stacked) {
-        PaintStacked(painter, cell, rect, area);
-    } else {
-        PaintBeside(painter, cell, rect);
+    const auto coloursOf = [this](const std::optional<int>& level) {
+        return level ? HeatColoursOf(*level) : HeatColours{colours_.base, colours_.text};
+    };
+    for (int line = 0; line < 2; ++line) {
+        if (!lines[static_cast<std::size_t>(line)]) continue;
+        const HeatLine& shown = cell.lines[static_cast<std::size_t>(line)];
+        // Side by side the cell is tinted as its second text.
+        const HeatColours colours =
+            coloursOf(form_ == CellForm::Stacked ? shown.level : cell.lines[1].level);
+        const QRect lineRect = LineRect(row, column, line);
+        Fill(lineRect, colours.back);
+        QRect room = lineRect;
+        Qt::Alignment align = Qt::AlignHCenter;
+        if (form_ == CellForm::Stacked) {
+            room.setLeft(rect.left() + kStripeRoom);
+        } else if (line == 0) {
+            room.setLeft(rect.left() + kStripeRoom);
+            align = Qt::AlignLeft;
+        } else {
+            room.setRight(rect.right() - kTextPadding);
+            align = Qt::AlignRight;
+        }
+        text_.Write(canvas_, Device(room), shown.text, colours.fore.rgb(), colours.back.rgb(),
+                    cell.bold, align);
     }
-    const QModelIndex current = currentIndex();
-    PaintMarks(painter, cell, rect,
-               hasFocus() && current.row() == row && current.column() == column);
+    ComposeMarks(row, column, cell, rect);
 }
 
-void HeatTable::PaintStacked(QPainter& painter, const HeatCell& cell, const QRect& rect,
-                             const QRect& area) {
-    for (std::size_t line = 0; line < cell.lines.size(); ++line) {
-        const QRect lineRect = LineRect(rect, static_cast<int>(line));
-        if (!lineRect.intersects(area)) continue;
-        const HeatLine& shown = cell.lines[line];
-        const HeatColours colours = shown.level ? HeatColoursOf(*shown.level)
-                                                : HeatColours{palette().color(QPalette::Base),
-                                                              palette().color(QPalette::Text)};
-        painter.fillRect(lineRect, colours.back);
-        text_.Draw(painter, lineRect.adjusted(kStripeRoom, 0, 0, 0), shown.text, colours.fore,
-                   cell.bold);
-    }
-}
-
-void HeatTable::PaintBeside(QPainter& painter, const HeatCell& cell, const QRect& rect) {
-    const std::optional<int>& level = cell.lines[1].level;
-    const HeatColours colours =
-        level ? HeatColoursOf(*level)
-              : HeatColours{palette().color(QPalette::Base), palette().color(QPalette::Text)};
-    painter.fillRect(rect, colours.back);
-    const QRect texts = rect.adjusted(kStripeRoom, 0, -kTextPadding, 0);
-    text_.Draw(painter, texts, cell.lines[0].text, colours.fore, cell.bold, Qt::AlignLeft);
-    text_.Draw(painter, texts, cell.lines[1].text, colours.fore, cell.bold, Qt::AlignRight);
-}
-
-void HeatTable::PaintMarks(QPainter& painter, const HeatCell& cell, const QRect& rect,
-                           bool current) {
+void HeatTable::ComposeMarks(int row, int column, const HeatCell& cell, const QRect& rect) {
+    const QColor& text = colours_.text;
     if (cell.stripe.isValid()) {
         // Outlined, so that a yellow stripe stands apart on a pale orange cell.
         const QRect stripe(rect.x() + 1, rect.y() + 1, kStripeWidth, rect.height() - 2);
-        painter.fillRect(stripe, palette().color(QPalette::Text));
-        painter.fillRect(stripe.adjusted(1, 1, -1, -1), cell.stripe);
+        Fill(stripe, text);
+        Fill(stripe.adjusted(1, 1, -1, -1), cell.stripe);
     }
     if (cell.cornered) {
-        const QPoint corner = rect.topRight();
-        const QPolygon flag(
-            {corner, corner - QPoint(kCornerSize, 0), corner + QPoint(0, kCornerSize)});
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::Text));
-        painter.drawPolygon(flag);
+        // A triangle in the top right corner, a row at a time.
+        for (int y = 0; y < kCornerSize; ++y)
+            Fill(QRect(rect.right() + 1 - (kCornerSize - y), rect.top() + y, kCornerSize - y, 1),
+                 text);
     }
-    if (cell.framed) {
-        painter.setPen(QPen(palette().color(QPalette::Text), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    if (cell.framed) Frame(rect, 2, text);
+    // The cell the arrows move from, in the desktop's highlight.
+    const QModelIndex current = currentIndex();
+    if (hasFocus() && current.row() == row && current.column() == column)
+        Frame(rect.adjusted(1, 1, -1, -1), 2, colours_.highlight);
+}
+
+void HeatTable::RecomposeCurrent(const QModelIndex& index) {
+    if (!index.isValid() || !canvasFresh_) return;
+    ComposeCell(index.row(), index.column(), {true, true});
+    viewport()->update(CellRect(index.row(), index.column()));
+}
+
+void HeatTable::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    if (!canvasFresh_ || canvasRatio_ != viewport()->devicePixelRatioF()) ComposeAll();
+    const QRect cells(0, 0, columnLeft_.back(), rows_ * rowHeight_);
+    const QRegion& region = event->region();
+    // Each rectangle of the region on its own: clipped to one rectangle the painter copies
+    // pixels straight, clipped to a region of many it goes through each scan line's spans
+    // (the forty lines of a keystroke took 2.5 times as long).
+    const bool several = region.rectCount() > 1;
+    for (const QRect& area : region) {
+        if (several) painter.setClipRect(area);
+        if (!cells.contains(area)) painter.fillRect(area, palette().color(QPalette::Window));
+        const QRect shown = area.intersected(cells);
+        if (!shown.isEmpty()) painter.drawImage(QRectF(shown), canvas_, QRectF(Device(shown)));
     }
-    if (current) {
-        // The cell the arrows move from: the desktop's highlight, and a dotted line inside it
-        // that shows on a highlight-coloured cell too.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(1, 1, -1, -1));
-        painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1, Qt::DotLine));
-        painter.drawRect(rect.adjusted(2, 2, -3, -3));
-    }
+}
+
+void HeatTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    RecomposeCurrent(previous);
+    RecomposeCurrent(current);
 }
 
 void HeatTable::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        PrepareText();
-        updateGeometry();
+    switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            PrepareText();
+            updateGeometry();
+            break;
+        case QEvent::PaletteChange:
+            canvasFresh_ = false;
+            viewport()->update();
+            break;
+        default:
+            break;
     }
 }
 
@@ -387,6 +478,12 @@ void HeatTable::focusInEvent(QFocusEvent* event) {
     // a screen reader has a cell to read.
     if (!currentIndex().isValid()) setCurrentIndex(model_->index(0, 0));
     QTableView::focusInEvent(event);
+    RecomposeCurrent(currentIndex());
+}
+
+void HeatTable::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    RecomposeCurrent(currentIndex());
 }
 
 }  // namespace figcalc::ui

@@ -4,10 +4,14 @@
 // column headers, each cell's words as its text), and draws its cells itself: the toolkit's
 // item drawing takes 5 us a cell, and a keystroke in the dial changes forty of them.
 //
-// A change of the cells repaints only the lines whose text or colour changed.
+// The table keeps a picture of its cells, in the device's pixels: a change of the cells writes
+// only the lines whose text or colour changed into it, with plain pixel copies, and repaints
+// them by copying them from it (the painter's own filling and drawing of each took four times
+// the instructions).
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QStringList>
 #include <QTableView>
 #include <array>
@@ -68,7 +72,7 @@ class HeatTable : public QTableView {
     void SetWords(std::function<CellWords(int row, int column)> words);
 
     // The cells row by row; repaints what changed, and widens a column a new text needs.
-    void SetCells(std::vector<HeatCell> cells);
+    void SetCells(const std::vector<HeatCell>& cells);
     const HeatCell& CellAt(int row, int column) const;
 
     // Fits the columns to their texts, narrower ones included, as when the table is shown.
@@ -81,6 +85,8 @@ class HeatTable : public QTableView {
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override;
 
@@ -89,19 +95,27 @@ class HeatTable : public QTableView {
 
     int Index(int row, int column) const { return row * columns_ + column; }
     QRect CellRect(int row, int column) const;
-    // The cell's part that shows `line`: all of it where the texts stand beside each other.
-    QRect LineRect(const QRect& cell, int line) const;
+    // The part of the cell that shows `line`.
+    QRect LineRect(int row, int column, int line) const;
     int ColumnAt(int x) const;
-    void PaintCell(QPainter& painter, int row, int column, const QRect& area);
-    void PaintStacked(QPainter& painter, const HeatCell& cell, const QRect& rect,
-                      const QRect& area);
-    void PaintBeside(QPainter& painter, const HeatCell& cell, const QRect& rect);
-    void PaintMarks(QPainter& painter, const HeatCell& cell, const QRect& rect, bool current);
-    // The width `cell`'s texts need.
-    int WidthFor(const HeatCell& cell);
+    // The width `column` needs for `cell`, whose first text takes `firstWidth`; side by side
+    // the column's room for the second texts grows to `cell`'s.
+    int WidthFor(const HeatCell& cell, int column, int firstWidth);
+    int TextWidth(const std::string& text, bool bold);
     // Gives the columns the widths in `widths`, each at least the least a column takes.
     void SetColumnWidths(std::vector<int> widths);
     void PrepareText();
+
+    // The picture: a logical rectangle in its pixels, and what is written there.
+    QRect Device(const QRect& rect) const;
+    void Fill(const QRect& logical, const QColor& colour);
+    void Frame(const QRect& logical, int width, const QColor& colour);
+    void ComposeAll();
+    // Writes the lines of a cell marked in `lines`, and the cell's marks over them.
+    void ComposeCell(int row, int column, std::array<bool, 2> lines);
+    void ComposeMarks(int row, int column, const HeatCell& cell, const QRect& rect);
+    // The cell at `index` became current or stopped being, or the focus came or went.
+    void RecomposeCurrent(const QModelIndex& index);
 
     int rows_;
     int columns_;
@@ -112,8 +126,23 @@ class HeatTable : public QTableView {
     CellTextPainter text_;
     // Where each column starts in the table's cells, and where the last ends.
     std::vector<int> columnLeft_;
+    // The width of each cell's first text, and side by side each column's room for the
+    // second texts, at the least what a cost of two figures and two decimals takes.
+    std::vector<int> firstWidths_;
+    std::vector<int> secondRoom_;
+    int leastSecondRoom_ = 0;
     int leastWidth_ = 0;
     int rowHeight_ = 0;
+    QImage canvas_;
+    qreal canvasRatio_ = 0;
+    struct Colours {
+        QColor base;  // an untinted line
+        QColor text;
+        QColor window;  // where a column has no cell
+        QColor highlight;
+    };
+    Colours colours_;
+    bool canvasFresh_ = false;  // the picture shows the cells as they are
 };
 
 }  // namespace figcalc::ui

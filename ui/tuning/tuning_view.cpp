@@ -201,7 +201,7 @@ void TuningView::CreateTables() {
     options_->setAccessibleName(QStringLiteral("What each option's entries cost"));
     options_->setAccessibleDescription(
         QStringLiteral("Each cell: an entry of the option and the cost of the figure with it; "
-                       "the entry chosen is framed, and shows the cost now. ") +
+                       "the entry chosen is framed. ") +
         HeatMeaning(decimalSeparator_));
 }
 
@@ -299,10 +299,15 @@ void TuningView::CatchUp() {
 void TuningView::Refresh() {
     ++refreshes_;
     figure_ = host_.figure();
-    worth_ = WorthOf(figure_);
-    const WorthShown shown = Shown();
-    grid_->SetCells(DialCells(shown, host_.markColour));
-    options_->SetCells(OptionCells(shown));
+    FigureWorth worth = WorthOf(figure_);
+    const KeptFigure* kept = comparison_.kept();
+    const WorthShown shown{figure_, worth, kept ? &kept->cells : nullptr, decimalSeparator_};
+    const FigureWorth* before = refreshes_ > 1 ? &worth_ : nullptr;
+    SetDialCells(shown, before, host_.markColour, gridCells_);
+    grid_->SetCells(gridCells_);
+    SetOptionCells(shown, before, optionCells_);
+    options_->SetCells(optionCells_);
+    worth_ = std::move(worth);
     if (Target()) {
         suggestionsBehind_ = true;
         settle_->start();

@@ -109,6 +109,9 @@ class TuningView : public QWidget {
     // The figure the tables show, and its worth.
     TuningFigure figure_{};
     FigureWorth worth_{};
+    // The tables' cells as last set, kept for their texts' room.
+    std::vector<HeatCell> gridCells_;
+    std::vector<HeatCell> optionCells_;
     std::vector<Suggestion> listed_;
     bool refreshWaiting_ = false;
     bool suggestionsBehind_ = false;  // the figure changed since the list was made

@@ -13,10 +13,34 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-HeatLine StepLine(const std::optional<CostStep>& step, std::string_view decimalSeparator) {
-    if (!step) return {};
-    return {CostChangeText(step->change, decimalSeparator), HeatLevel(step->change)};
+// Sets `line` to the change of `step`, nothing for none. Cells are set in place, so that the
+// texts of a table already shown keep their room.
+void SetStep(HeatLine& line, const std::optional<CostStep>& step,
+             std::string_view decimalSeparator) {
+    if (!step) {
+        line.text.clear();
+        line.level.reset();
+        return;
+    }
+    line.text = CostChangeText(step->change, decimalSeparator);
+    line.level = HeatLevel(step->change);
 }
+
+// Whether two steps show alike: a cell shows the change, which often stays when the cost the
+// step gives moves with the rest of the figure.
+bool SameChange(const std::optional<CostStep>& a, const std::optional<CostStep>& b) {
+    return a.has_value() == b.has_value() && (!a || a->change == b->change);
+}
+
+void Unmarked(HeatCell& cell) {
+    cell.stripe = QColor();
+    cell.bold = false;
+    cell.framed = false;
+    cell.cornered = false;
+    cell.present = true;
+}
+
+constexpr std::string_view kChosenText = "chosen";
 
 // The worth of an option's entry at `position`: none for the entry chosen.
 const EntryWorth* EntryAt(const OptionWorth& option, int position) {
@@ -67,14 +91,23 @@ int MostOptionEntries() {
     return most;
 }
 
-std::vector<HeatCell> DialCells(const WorthShown& shown, const MarkColour& markColour) {
-    std::vector<HeatCell> cells(kStatRowCount * kClickCount);
+void SetDialCells(const WorthShown& shown, const FigureWorth* before, const MarkColour& markColour,
+                  std::vector<HeatCell>& cells) {
+    if (cells.size() != kStatRowCount * kClickCount) {
+        cells.assign(kStatRowCount * kClickCount, HeatCell());
+        before = nullptr;
+    }
     auto cell = cells.begin();
     for (StatRow row : kStatRows) {
         for (int click = 1; click <= kClickCount; ++click, ++cell) {
             const CellWorth& worth = shown.worth.Cell(row, click);
-            cell->lines = {StepLine(worth.up, shown.decimalSeparator),
-                           StepLine(worth.down, shown.decimalSeparator)};
+            Unmarked(*cell);
+            // A step that is what it was keeps its text: most of a keystroke's are.
+            const CellWorth* was = before ? &before->Cell(row, click) : nullptr;
+            if (!was || !SameChange(was->up, worth.up))
+                SetStep(cell->lines[0], worth.up, shown.decimalSeparator);
+            if (!was || !SameChange(was->down, worth.down))
+                SetStep(cell->lines[1], worth.down, shown.decimalSeparator);
             const TuningCell& current = shown.figure.Cell(row, click);
             if (const int code = ListedAbilityCode(row, current.code); code > 0) {
                 cell->bold = true;
@@ -84,35 +117,44 @@ std::vector<HeatCell> DialCells(const WorthShown& shown, const MarkColour& markC
                              FigureComparison::Differs(row, shown.kept->Cell(row, click), current);
         }
     }
-    return cells;
 }
 
-std::vector<HeatCell> OptionCells(const WorthShown& shown) {
+void SetOptionCells(const WorthShown& shown, const FigureWorth* before,
+                    std::vector<HeatCell>& cells) {
     const int rows = MostOptionEntries();
-    std::vector<HeatCell> cells(static_cast<std::size_t>(rows) * kOptionsInWindowOrder.size());
+    const std::size_t count = static_cast<std::size_t>(rows) * kOptionsInWindowOrder.size();
+    if (cells.size() != count) {
+        cells.assign(count, HeatCell());
+        before = nullptr;
+    }
     auto cell = cells.begin();
     for (int position = 0; position < rows; ++position) {
         for (std::size_t k = 0; k < kOptionsInWindowOrder.size(); ++k, ++cell) {
             const FigureOption option = kOptionsInWindowOrder[k];
+            Unmarked(*cell);
             if (position >= EntryCount(option)) {
                 cell->present = false;
                 continue;
             }
-            cell->lines[0].text = std::string(OptionEntryText(option, position));
+            if (!before) cell->lines[0].text.assign(OptionEntryText(option, position));
             if (const EntryWorth* entry = EntryAt(shown.worth.options[k], position)) {
-                cell->lines[1] = {AmountText(entry->step.cost, shown.decimalSeparator),
-                                  HeatLevel(entry->step.change)};
+                const EntryWorth* was = before ? EntryAt(before->options[k], position) : nullptr;
+                if (!was || was->step != entry->step) {
+                    cell->lines[1].text = AmountText(entry->step.cost, shown.decimalSeparator);
+                    cell->lines[1].level = HeatLevel(entry->step.change);
+                }
                 continue;
             }
-            // The entry chosen: the figure's own cost, framed.
-            cell->lines[1].text = AmountText(shown.worth.cost, shown.decimalSeparator);
+            // The entry chosen, framed. Its cost is the figure's, which the calculator shows;
+            // written five times over here it would only be drawn anew on every keystroke.
+            cell->lines[1].text.assign(kChosenText);
+            cell->lines[1].level.reset();
             cell->bold = true;
             cell->framed = true;
             cell->cornered = shown.kept != nullptr &&
                              Selected(*shown.kept, option) != Selected(shown.figure, option);
         }
     }
-    return cells;
 }
 
 CellWords DialCellWords(const WorthShown& shown, StatRow row, int click) {

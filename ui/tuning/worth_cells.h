@@ -31,11 +31,15 @@ struct WorthShown {
     std::string_view decimalSeparator;
 };
 
-// The dial's cells, row by row (Speed to Damage), click by click.
-std::vector<HeatCell> DialCells(const WorthShown& shown, const MarkColour& markColour);
+// The dial's cells into `cells`, row by row (Speed to Damage), click by click. The cells are
+// set in place, from `before` (the worth they were set from last, null for none): a step that
+// is what it was keeps its text, and a text set again its room.
+void SetDialCells(const WorthShown& shown, const FigureWorth* before, const MarkColour& markColour,
+                  std::vector<HeatCell>& cells);
 // The options' cells, entry by entry, each row in the window's order of the options; an option
 // with fewer entries than the most has no cells below them.
-std::vector<HeatCell> OptionCells(const WorthShown& shown);
+void SetOptionCells(const WorthShown& shown, const FigureWorth* before,
+                    std::vector<HeatCell>& cells);
 
 // row and click as the dial numbers them (click 1..12); `option` in the window's order and the
 // entry's position in its list.
