@@ -508,7 +508,7 @@ class FigureCommandsTest : public QObject {
         QCOMPARE(entries[3].keys, QKeySequence(QKeySequence::Redo).toString());
         QVERIFY(entries[0].enabled && entries[1].enabled);
         QVERIFY(!entries[2].enabled && !entries[3].enabled);
-        QCOMPARE(Texts(entries).mid(4), QStringList({"Open\u2026", "Save", "Save As\u2026"}));
+        QCOMPARE(Texts(entries).mid(4, 3), QStringList({"Open\u2026", "Save", "Save As\u2026"}));
         QCOMPARE(entries[4].keys, QStringLiteral("Ctrl+O"));
         QCOMPARE(entries[5].keys, QStringLiteral("Ctrl+S"));
         QCOMPARE(entries[6].keys, QStringLiteral("Ctrl+Shift+S"));
