@@ -57,7 +57,13 @@ constexpr std::array<SlotCopy, 8> kSlotCopies = {
 }  // namespace
 
 CellTextPainter::CellTextPainter(std::string decimalSeparator)
-    : decimalSeparator_(std::move(decimalSeparator)) {}
+    : decimalSeparator_(std::move(decimalSeparator)) {
+    glyphOf_.fill(-1);
+    for (std::size_t k = 0; k < kNumberCharacters.size(); ++k)
+        glyphOf_[static_cast<unsigned char>(kNumberCharacters[k])] = static_cast<std::int8_t>(k);
+    if (decimalSeparator_.size() == 1)
+        glyphOf_[static_cast<unsigned char>(decimalSeparator_[0])] = kGlyphs - 1;
+}
 
 void CellTextPainter::Prepare(const QFont& font, qreal devicePixelRatio) {
     if (ratio_ == devicePixelRatio && regular_ == font) return;
@@ -99,16 +105,18 @@ QString CellTextPainter::GlyphText(std::size_t glyph) const {
 
 bool CellTextPainter::Glyphs(std::string_view text, std::vector<std::size_t>& glyphs) const {
     glyphs.clear();
-    while (!text.empty()) {
-        if (!decimalSeparator_.empty() && text.starts_with(decimalSeparator_)) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // A character a byte by the table; a separator of several bytes by its text.
+        if (const int glyph = glyphOf_[static_cast<unsigned char>(text[at])]; glyph >= 0) {
+            glyphs.push_back(static_cast<std::size_t>(glyph));
+            ++at;
+        } else if (!decimalSeparator_.empty() && text.substr(at).starts_with(decimalSeparator_)) {
             glyphs.push_back(kGlyphs - 1);
-            text.remove_prefix(decimalSeparator_.size());
-            continue;
+            at += decimalSeparator_.size();
+        } else {
+            return false;
         }
-        const std::size_t glyph = kNumberCharacters.find(text.front());
-        if (glyph == std::string_view::npos) return false;
-        glyphs.push_back(glyph);
-        text.remove_prefix(1);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QRgb>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,6 +98,8 @@ class CellTextPainter {
     // (the lists are bounded), they start again.
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, qreal> widths_;
+    // The glyph of each byte a number is written with, -1 for none.
+    std::array<std::int8_t, 256> glyphOf_{};
     std::vector<std::size_t> glyphs_;  // the glyphs of the text being written, kept for its room
     std::string key_;                  // likewise the key of a look-up
 };

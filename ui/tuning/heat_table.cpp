@@ -323,6 +323,7 @@ int HeatTable::ColumnAt(int x) const {
 }
 
 QRect HeatTable::Device(const QRect& rect) const {
+    if (canvasRatio_ == 1) return rect;  // the common case, without rounding
     const auto at = [this](int logical) {
         return static_cast<int>(std::lround(logical * canvasRatio_));
     };
@@ -408,11 +409,11 @@ void HeatTable::ComposeCell(int row, int column, std::array<bool, 2> lines) {
 
 void HeatTable::ComposeMarks(int row, int column, const HeatCell& cell, const QRect& rect) {
     const QColor& text = colours_.text;
-    if (cell.stripe.isValid()) {
+    if (cell.stripe) {
         // Outlined, so that a yellow stripe stands apart on a pale orange cell.
         const QRect stripe(rect.x() + 1, rect.y() + 1, kStripeWidth, rect.height() - 2);
         Fill(stripe, text);
-        Fill(stripe.adjusted(1, 1, -1, -1), cell.stripe);
+        Fill(stripe.adjusted(1, 1, -1, -1), QColor::fromRgb(*cell.stripe));
     }
     if (cell.cornered) {
         // A triangle in the top right corner, a row at a time.

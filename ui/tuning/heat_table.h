@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRgb>
 #include <QStringList>
 #include <QTableView>
 #include <array>
@@ -33,11 +34,11 @@ struct HeatLine {
 
 struct HeatCell {
     std::array<HeatLine, 2> lines;
-    QColor stripe;          // a special ability's colour down the left edge; invalid for none
-    bool bold = false;      // the texts in bold, as a marked dial cell is
-    bool framed = false;    // a frame around the cell: an option's chosen entry
-    bool cornered = false;  // a mark in the top right corner: it differs from the kept figure
-    bool present = true;    // false where a column has no cell (beyond an option's entries)
+    std::optional<QRgb> stripe;  // a special ability's colour down the left edge
+    bool bold = false;           // the texts in bold, as a marked dial cell is
+    bool framed = false;         // a frame around the cell: an option's chosen entry
+    bool cornered = false;       // a mark in the top right corner: it differs from the kept figure
+    bool present = true;         // false where a column has no cell (beyond an option's entries)
 
     bool operator==(const HeatCell&) const = default;
 };

@@ -33,7 +33,7 @@ bool SameChange(const std::optional<CostStep>& a, const std::optional<CostStep>&
 }
 
 void Unmarked(HeatCell& cell) {
-    cell.stripe = QColor();
+    cell.stripe.reset();
     cell.bold = false;
     cell.framed = false;
     cell.cornered = false;
@@ -111,7 +111,8 @@ void SetDialCells(const WorthShown& shown, const FigureWorth* before, const Mark
             const TuningCell& current = shown.figure.Cell(row, click);
             if (const int code = ListedAbilityCode(row, current.code); code > 0) {
                 cell->bold = true;
-                cell->stripe = markColour(row, code);
+                if (const QColor colour = markColour(row, code); colour.isValid())
+                    cell->stripe = colour.rgb();
             }
             cell->cornered = shown.kept != nullptr &&
                              FigureComparison::Differs(row, shown.kept->Cell(row, click), current);

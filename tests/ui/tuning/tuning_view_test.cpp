@@ -95,7 +95,7 @@ class TuningViewTest : public QObject {
                     QVERIFY2(shown.lines[0].text == up && shown.lines[1].text == down, where);
                     // Marked as the window marks it: bold, in the ability's colour.
                     const int code = figcalc::ListedAbilityCode(row, figure.Cell(row, click).code);
-                    QVERIFY2(shown.bold == (code > 0) && shown.stripe.isValid() == (code > 0),
+                    QVERIFY2(shown.bold == (code > 0) && shown.stripe.has_value() == (code > 0),
                              where);
                     // A screen reader hears the values, and the ability by name.
                     const QString spoken = driver.Grid()
