@@ -1,5 +1,7 @@
 #include "tuning_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -106,6 +108,13 @@ QStringList OptionNames() {
     return names;
 }
 
+// A window to a screen reader, as the calculator is, not the toolkit's plain widget: a reader
+// says a window's title as it comes to the front.
+QAccessibleInterface* TuningViewAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(TuningView::staticMetaObject.className())) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* heading = new QLabel(text, parent);
     QFont bold = heading->font();
@@ -125,6 +134,11 @@ TuningView::TuningView(QWidget* owner, Host host, const FigureComparison& compar
       host_(std::move(host)),
       comparison_(comparison),
       decimalSeparator_(std::move(decimalSeparator)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TuningViewAccessibleFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(QString::fromUtf8(kCaption));
     // Laid out left to right, as the dial it mirrors.

@@ -399,6 +399,10 @@ class TuningViewTest : public QObject {
         TuningDriver driver;
         driver.ShowFigure(ReadmeFigure());
         driver.OpenView();
+        // A window with its title, as the calculator is.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(driver.View());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QVERIFY(window->text(QAccessible::Name).startsWith(QLatin1String("Tuning")));
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(driver.Grid());
         QCOMPARE(table->role(), QAccessible::Table);
         QAccessibleTableInterface* cells = table->tableInterface();
