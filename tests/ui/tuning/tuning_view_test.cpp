@@ -62,6 +62,15 @@ class PaintOrder : public QObject {
     QObject* grid_;
 };
 
+// The name of the first of `headers`, which the toolkit makes afresh for each question and
+// leaves to whoever asked: they go once read.
+QString NameOfFirst(const QList<QAccessibleInterface*>& headers) {
+    const QString name = headers.isEmpty() ? QString() : headers.first()->text(QAccessible::Name);
+    for (QAccessibleInterface* header : headers)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+    return name;
+}
+
 QString StatName(StatRow row) {
     return FromUtf8(std::string(figcalc::StatRowName(row)));
 }
@@ -434,10 +443,8 @@ class TuningViewTest : public QObject {
             if (place.ability) expected += QStringLiteral(", ") + QLatin1String(place.ability);
             QCOMPARE(cell->text(QAccessible::Name), expected);
             QAccessibleTableCellInterface* headers = cell->tableCellInterface();
-            QCOMPARE(headers->rowHeaderCells().value(0)->text(QAccessible::Name),
-                     QLatin1String(place.rowHeader));
-            QCOMPARE(headers->columnHeaderCells().value(0)->text(QAccessible::Name),
-                     QLatin1String(place.columnHeader));
+            QCOMPARE(NameOfFirst(headers->rowHeaderCells()), QLatin1String(place.rowHeader));
+            QCOMPARE(NameOfFirst(headers->columnHeaderCells()), QLatin1String(place.columnHeader));
             QVERIFY(
                 cell->text(QAccessible::Description).startsWith(QLatin1String(place.rowHeader)));
         }
