@@ -93,18 +93,22 @@ QString BreakdownView::PlainText(const std::vector<ComparisonRow>& rows) {
 }
 
 QString BreakdownView::RichText(const std::vector<ComparisonRow>& rows, const QString& against) {
-    QString html = QStringLiteral(
-                       "<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>"
-                       "<td align=\"right\"><i>Kept</i></td><td align=\"right\"><i>Now</i></td>"
-                       "<td align=\"right\"><i>Change</i></td></tr>")
-                       .arg(against.toHtmlEscaped());
+    // Each value apart from the one before it, and no name broken over two lines: the totals
+    // are written exactly, seventeen digits side by side.
+    const QString value = QStringLiteral("<td align=\"right\" style=\"padding-left:8px\">%1</td>");
+    QString html =
+        QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>")
+            .arg(against.toHtmlEscaped());
+    for (const char* heading : {"Kept", "Now", "Change"})
+        html += value.arg(QStringLiteral("<i>%1</i>").arg(QLatin1String(heading)));
+    html += QStringLiteral("</tr>");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool last = i + 1 == rows.size();  // the cost, in bold
-        QString row = QStringLiteral("<tr><td>%1</td>").arg(FromUtf8(rows[i].name).toHtmlEscaped());
-        for (const std::string* value : {&rows[i].kept, &rows[i].current, &rows[i].difference}) {
-            const QString shown = FromUtf8(*value).toHtmlEscaped();
-            row += QStringLiteral("<td align=\"right\">%1</td>")
-                       .arg(last ? QStringLiteral("<b>%1</b>").arg(shown) : shown);
+        QString row = QStringLiteral("<tr><td style=\"white-space:nowrap\">%1</td>")
+                          .arg(FromUtf8(rows[i].name).toHtmlEscaped());
+        for (const std::string* shown : {&rows[i].kept, &rows[i].current, &rows[i].difference}) {
+            const QString text = FromUtf8(*shown).toHtmlEscaped();
+            row += value.arg(last ? QStringLiteral("<b>%1</b>").arg(text) : text);
         }
         html += row + QStringLiteral("</tr>");
     }
