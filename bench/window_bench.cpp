@@ -104,8 +104,8 @@ void BM_KeystrokeWithTuningView(benchmark::State& state) {
     auto* commands = calculator.window.findChild<figcalc::ui::TuningCommands*>();
     commands->ShowView();
     figcalc::ui::TuningView* view = commands->view();
-    auto* grid = view->findChild<figcalc::ui::HeatTable*>(
-        QLatin1String(figcalc::ui::TuningView::kGridName));
+    auto* grid =
+        view->findChild<figcalc::ui::HeatTable*>(QLatin1String(figcalc::ui::TuningView::kGridName));
     PaintedSince gridPainted(grid->viewport());
     calculator.window.activateWindow();
     DialCellEdit* cell = calculator.TypedCell();
