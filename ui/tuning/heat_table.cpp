@@ -331,7 +331,7 @@ QRect HeatTable::Device(const QRect& rect) const {
                  QPoint(at(rect.left() + rect.width()) - 1, at(rect.top() + rect.height()) - 1));
 }
 
-void HeatTable::Fill(const QRect& logical, const QColor& colour) {
+void HeatTable::Fill(const QRect& logical, QRgb colour) {
     const QRect area = Device(logical).intersected(canvas_.rect());
     if (area.isEmpty()) return;
     // The first row pixel by pixel, the others copied from it: a line's fill took 2,400
@@ -339,14 +339,14 @@ void HeatTable::Fill(const QRect& logical, const QColor& colour) {
     const qsizetype stride = canvas_.bytesPerLine();
     uchar* first = canvas_.bits() + area.top() * stride + area.left() * 4;
     auto* pixels = reinterpret_cast<QRgb*>(first);
-    std::fill(pixels, pixels + area.width(), colour.rgb());
+    std::fill(pixels, pixels + area.width(), colour);
     const auto bytes = static_cast<std::size_t>(area.width()) * 4;
     uchar* row = first + stride;
     for (int y = 1; y < area.height(); ++y, row += stride)
         std::memcpy(row, first, bytes);
 }
 
-void HeatTable::Frame(const QRect& logical, int width, const QColor& colour) {
+void HeatTable::Frame(const QRect& logical, int width, QRgb colour) {
     Fill(QRect(logical.left(), logical.top(), logical.width(), width), colour);
     Fill(QRect(logical.left(), logical.bottom() - width + 1, logical.width(), width), colour);
     Fill(QRect(logical.left(), logical.top(), width, logical.height()), colour);
@@ -362,9 +362,10 @@ void HeatTable::ComposeAll() {
     // The desktop's colours, read once: asking the widget for its palette takes 330
     // instructions, and a cell asks three times.
     const QPalette& palette = this->palette();
-    colours_ = {palette.color(QPalette::Base), palette.color(QPalette::Text),
-                palette.color(QPalette::Window), palette.color(QPalette::Highlight)};
-    Fill(cells, palette.color(QPalette::Mid));  // the lines between the cells
+    colours_ = {palette.color(QPalette::Base).rgb(), palette.color(QPalette::Text).rgb(),
+                palette.color(QPalette::Window).rgb(), palette.color(QPalette::Highlight).rgb()};
+    focusedCell_ = FocusedCell();
+    Fill(cells, palette.color(QPalette::Mid).rgb());  // the lines between the cells
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column)
             ComposeCell(row, column, {true, true});
@@ -380,13 +381,13 @@ void HeatTable::ComposeCell(int row, int column, std::array<bool, 2> lines) {
         return;
     }
     const auto coloursOf = [this](const std::optional<int>& level) {
-        return level ? HeatColoursOf(*level) : HeatColours{colours_.base, colours_.text};
+        return level ? HeatPixels(*level) : LinePixels{colours_.base, colours_.text};
     };
     for (int line = 0; line < 2; ++line) {
         if (!lines[static_cast<std::size_t>(line)]) continue;
         const HeatLine& shown = cell.lines[static_cast<std::size_t>(line)];
         // Side by side the cell is tinted as its second text.
-        const HeatColours colours =
+        const LinePixels colours =
             coloursOf(form_ == CellForm::Stacked ? shown.level : cell.lines[1].level);
         const QRect lineRect = LineRect(row, column, line);
         Fill(lineRect, colours.back);
@@ -401,19 +402,19 @@ void HeatTable::ComposeCell(int row, int column, std::array<bool, 2> lines) {
             room.setRight(rect.right() - kTextPadding);
             align = Qt::AlignRight;
         }
-        text_.Write(canvas_, Device(room), shown.text, colours.fore.rgb(), colours.back.rgb(),
-                    cell.bold, align);
+        text_.Write(canvas_, Device(room), shown.text, colours.fore, colours.back, cell.bold,
+                    align);
     }
     ComposeMarks(row, column, cell, rect);
 }
 
 void HeatTable::ComposeMarks(int row, int column, const HeatCell& cell, const QRect& rect) {
-    const QColor& text = colours_.text;
+    const QRgb text = colours_.text;
     if (cell.stripe) {
         // Outlined, so that a yellow stripe stands apart on a pale orange cell.
         const QRect stripe(rect.x() + 1, rect.y() + 1, kStripeWidth, rect.height() - 2);
         Fill(stripe, text);
-        Fill(stripe.adjusted(1, 1, -1, -1), QColor::fromRgb(*cell.stripe));
+        Fill(stripe.adjusted(1, 1, -1, -1), *cell.stripe);
     }
     if (cell.cornered) {
         // A triangle in the top right corner, a row at a time.
@@ -423,12 +424,33 @@ void HeatTable::ComposeMarks(int row, int column, const HeatCell& cell, const QR
     }
     if (cell.framed) Frame(rect, 2, text);
     // The cell the arrows move from, in the desktop's highlight.
-    const QModelIndex current = currentIndex();
-    if (hasFocus() && current.row() == row && current.column() == column)
+    if (Index(row, column) == focusedCell_)
         Frame(rect.adjusted(1, 1, -1, -1), 2, colours_.highlight);
 }
 
+int HeatTable::FocusedCell() const {
+    const QModelIndex current = currentIndex();
+    return hasFocus() && current.isValid() ? Index(current.row(), current.column()) : -1;
+}
+
+HeatTable::LinePixels HeatTable::HeatPixels(int level) {
+    // The palette's colours as pixels, made once: a colour made and turned into a pixel for
+    // every line took a tenth of a line's writing.
+    static const std::array<LinePixels, 2 * kHeatSteps + 1> pixels = [] {
+        std::array<LinePixels, 2 * kHeatSteps + 1> made{};
+        for (int step = -kHeatSteps; step <= kHeatSteps; ++step) {
+            const HeatColours colours = HeatColoursOf(step);
+            made[static_cast<std::size_t>(step + kHeatSteps)] = {colours.back.rgb(),
+                                                                 colours.fore.rgb()};
+        }
+        return made;
+    }();
+    return pixels[static_cast<std::size_t>(std::clamp(level, -kHeatSteps, kHeatSteps) +
+                                           kHeatSteps)];
+}
+
 void HeatTable::RecomposeCurrent(const QModelIndex& index) {
+    focusedCell_ = FocusedCell();
     if (!index.isValid() || !canvasFresh_) return;
     ComposeCell(index.row(), index.column(), {true, true});
     viewport()->update(CellRect(index.row(), index.column()));

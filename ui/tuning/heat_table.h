@@ -109,8 +109,16 @@ class HeatTable : public QTableView {
 
     // The picture: a logical rectangle in its pixels, and what is written there.
     QRect Device(const QRect& rect) const;
-    void Fill(const QRect& logical, const QColor& colour);
-    void Frame(const QRect& logical, int width, const QColor& colour);
+    void Fill(const QRect& logical, QRgb colour);
+    void Frame(const QRect& logical, int width, QRgb colour);
+    // A line's background and text colours as pixels.
+    struct LinePixels {
+        QRgb back;
+        QRgb fore;
+    };
+    static LinePixels HeatPixels(int level);
+    // The cell that has the focus frame: the current one while the table has the focus.
+    int FocusedCell() const;
     void ComposeAll();
     // Writes the lines of a cell marked in `lines`, and the cell's marks over them.
     void ComposeCell(int row, int column, std::array<bool, 2> lines);
@@ -137,12 +145,13 @@ class HeatTable : public QTableView {
     QImage canvas_;
     qreal canvasRatio_ = 0;
     struct Colours {
-        QColor base;  // an untinted line
-        QColor text;
-        QColor window;  // where a column has no cell
-        QColor highlight;
+        QRgb base;  // an untinted line
+        QRgb text;
+        QRgb window;  // where a column has no cell
+        QRgb highlight;
     };
-    Colours colours_;
+    Colours colours_{};
+    int focusedCell_ = -1;
     bool canvasFresh_ = false;  // the picture shows the cells as they are
 };
 
