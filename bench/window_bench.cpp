@@ -1,7 +1,8 @@
 // What the user waits for in the window: a keystroke in a cell, from the key event to the moment
 // the cost label has been painted with the new cost, beside the same loop on a floor (one plain
-// line edit whose every change sets one label), and in a figure kept in a file; the window's own
-// share of it; and keystrokes with a long pasted text in a cell.
+// line edit whose every change sets one label), and in a figure kept in a file; the same with
+// the tuning view open, until the view too has been painted; the window's own share of it; and
+// keystrokes with a long pasted text in a cell.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,8 +14,11 @@
 #include <QTimer>
 
 #include "figure_commands.h"
+#include "heat_table.h"
 #include "instruction_count.h"
 #include "keystroke_scenes.h"
+#include "tuning_commands.h"
+#include "tuning_view.h"
 
 namespace {
 
@@ -86,6 +90,59 @@ void BM_KeystrokeOnTheFloor(benchmark::State& state) {
     TypeAndErase(state, "BM_KeystrokeOnTheFloor", floor.edit, floor.watcher, floor.label);
 }
 BENCHMARK(BM_KeystrokeOnTheFloor)
+    ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
+    ->Unit(benchmark::kMicrosecond);
+
+// Notes whether a widget has been painted since it was armed: the tuning view may be painted
+// while the keystroke's loop still waits for the cost label.
+class PaintedSince : public QObject {
+  public:
+    explicit PaintedSince(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    void Arm() { painted_ = false; }
+    void Wait() {
+        while (!painted_)
+            QCoreApplication::processEvents();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool painted_ = false;
+};
+
+// The same keystrokes with the tuning view open beside the window: each ends when the cost
+// label has been painted and then the view's grid with the new worth of the cells.
+void BM_KeystrokeWithTuningView(benchmark::State& state) {
+    ShownCalculator calculator;
+    auto* commands = calculator.window.findChild<figcalc::ui::TuningCommands*>();
+    commands->ShowView();
+    figcalc::ui::TuningView* view = commands->view();
+    auto* grid =
+        view->findChild<figcalc::ui::HeatTable*>(QLatin1String(figcalc::ui::TuningView::kGridName));
+    PaintedSince gridPainted(grid->viewport());
+    calculator.window.activateWindow();
+    DialCellEdit* cell = calculator.TypedCell();
+    figcalc::bench::FocusAtEnd(cell);
+    Typist typist(cell, calculator.watcher, calculator.cost);
+    const auto typeOne = [&] {
+        const int refreshes = view->refreshCount();
+        gridPainted.Arm();
+        const bool changed = typist.TypeOne();
+        gridPainted.Wait();
+        return changed && view->refreshCount() == refreshes + 1;
+    };
+    for (int key = 0; key < kWarmUpKeystrokes; ++key)
+        typeOne();
+    const CountedInstructions counted("BM_KeystrokeWithTuningView");
+    for (auto _ : state) {
+        if (!typeOne()) state.SkipWithError("the keystroke did not reach the cost and the view");
+    }
+}
+BENCHMARK(BM_KeystrokeWithTuningView)
     ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
     ->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,7 @@ bash bench/price_many_figures.sh "$out/app/tlr-figcalc" "$out/price-many-figures
 # Instructions per iteration of the window's measured loops, counted by callgrind on the
 # offscreen platform (each counted benchmark dumps its loop's instructions under its own name),
 # when valgrind is installed: unlike times, they do not drift with the machine.
-counted='^(BM_KeystrokeInACell|BM_KeystrokeInACellOfAFile|BM_KeystrokeOnTheFloor|BM_RecomputeCost|BM_KeystrokeBesideALongCell/.*|BM_KeystrokeInALongCell/10000000|(BM_ClickInALongCell|BM_DoubleClickInALongCell|BM_ArrowInALongCell)/(1|10000000))(/iterations:[0-9]+)?$'
+counted='^(BM_KeystrokeInACell|BM_KeystrokeInACellOfAFile|BM_KeystrokeWithTuningView|BM_KeystrokeOnTheFloor|BM_RecomputeCost|BM_KeystrokeBesideALongCell/.*|BM_KeystrokeInALongCell/10000000|(BM_ClickInALongCell|BM_DoubleClickInALongCell|BM_ArrowInALongCell)/(1|10000000))(/iterations:[0-9]+)?$'
 instructions=$out/window_instructions.json
 echo '{}' >"$instructions"
 if command -v valgrind >/dev/null; then
@@ -75,6 +75,10 @@ print(f"keystroke in a cell {base:.1f} us, on the floor {medians['BM_KeystrokeOn
 print(f"keystroke in a cell of a figure saved to a file {medians['BM_KeystrokeInACellOfAFile']:.1f} us:"
       f" {medians['BM_KeystrokeInACellOfAFile'] / base:.2f} times one in a figure never saved"
       + counted("BM_KeystrokeInACellOfAFile", "BM_KeystrokeInACell"))
+tuned = medians["BM_KeystrokeWithTuningView"]
+print(f"keystroke with the tuning view open, until the view has been painted: {tuned:.1f} us,"
+      f" {tuned / base:.2f} times a keystroke with it closed"
+      + counted("BM_KeystrokeWithTuningView", "BM_KeystrokeInACell"))
 if "BM_RecomputeCost" in instructions:
     print(f"recomputing the cost, painted: {medians['BM_RecomputeCost']:.1f} us,"
           f" {instructions['BM_RecomputeCost'] / 1000:.0f} k instructions")

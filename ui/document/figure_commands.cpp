@@ -181,6 +181,11 @@ void FigureCommands::Clear() {
     emit heard(QStringLiteral("Cleared"), Cost::Implied);
 }
 
+void FigureCommands::ApplySuggestion(const FigureRecord& figure) {
+    CancelPastingFigure();
+    document_->Replace(FigureReplacement::ApplySuggestion, figure);
+}
+
 void FigureCommands::Undo() {
     const std::optional<FigureReplacement> step = document_->NextUndo();
     if (!step) return;

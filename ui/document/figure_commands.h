@@ -40,6 +40,8 @@ class FigureCommands : public QObject {
     bool isPastingFigure() const;
     // The reset, kept for an undo; a changed figure asks first whether to save it.
     void Clear();
+    // Shows `figure`, the current one with a tuning suggestion made, kept for an undo.
+    void ApplySuggestion(const FigureRecord& figure);
     void Undo();
     void Redo();
 

@@ -13,6 +13,8 @@ std::string_view ReplacementName(FigureReplacement replacement) {
             return "Paste Figure";
         case FigureReplacement::Open:
             return "Open";
+        case FigureReplacement::ApplySuggestion:
+            return "Apply Suggestion";
     }
     return {};
 }

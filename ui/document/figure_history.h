@@ -15,9 +15,10 @@
 namespace figcalc::ui {
 
 // What replaced the whole figure, as the Undo and Redo entries name it.
-enum class FigureReplacement { Clear, PasteFigure, Open };
+enum class FigureReplacement { Clear, PasteFigure, Open, ApplySuggestion };
 
-// "Clear", "Paste Figure", "Open": the names of the commands as the window shows them.
+// "Clear", "Paste Figure", "Open", "Apply Suggestion": the names of the commands as the window
+// shows them.
 std::string_view ReplacementName(FigureReplacement replacement);
 
 class FigureHistory {

@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "figure_comparison.h"
 #include "window_menus.h"
 
 namespace figcalc::ui {
@@ -24,6 +25,14 @@ constexpr const char* kCostDescription = "Figure Cost";
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KeysNote() {
+    return QStringLiteral(
+               "<p><small>%1 shows this from anywhere, %2 copies the cost; "
+               "the right button or %3 copies either.</small></p>")
+        .arg(QLatin1String(BreakdownView::kShowKeys), QLatin1String(BreakdownView::kCopyCostKeys),
+             QLatin1String(WindowMenus::kContextMenuKeys));
 }
 
 }  // namespace
@@ -82,12 +91,34 @@ QString BreakdownView::RichText(const std::vector<BreakdownRow>& rows) {
                  : QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>");
         html += row.arg(name, value);
     }
-    html += QStringLiteral(
-                "</table><p><small>%1 shows this from anywhere, %2 copies the cost; "
-                "the right button or %3 copies either.</small></p>")
-                .arg(QLatin1String(kShowKeys), QLatin1String(kCopyCostKeys),
-                     QLatin1String(WindowMenus::kContextMenuKeys));
-    return html;
+    return html + QStringLiteral("</table>") + KeysNote();
+}
+
+QString BreakdownView::PlainText(const std::vector<ComparisonRow>& rows) {
+    return QStringLiteral("\tKept\tNow\tChange\n") + FromUtf8(ComparisonText(rows));
+}
+
+QString BreakdownView::RichText(const std::vector<ComparisonRow>& rows, const QString& against) {
+    // Each value apart from the one before it, and no name broken over two lines: the totals
+    // are written exactly, seventeen digits side by side.
+    const QString value = QStringLiteral("<td align=\"right\" style=\"padding-left:8px\">%1</td>");
+    QString html =
+        QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>")
+            .arg(against.toHtmlEscaped());
+    for (const char* heading : {"Kept", "Now", "Change"})
+        html += value.arg(QStringLiteral("<i>%1</i>").arg(QLatin1String(heading)));
+    html += QStringLiteral("</tr>");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool last = i + 1 == rows.size();  // the cost, in bold
+        QString row = QStringLiteral("<tr><td style=\"white-space:nowrap\">%1</td>")
+                          .arg(FromUtf8(rows[i].name).toHtmlEscaped());
+        for (const std::string* shown : {&rows[i].kept, &rows[i].current, &rows[i].difference}) {
+            const QString text = FromUtf8(*shown).toHtmlEscaped();
+            row += value.arg(last ? QStringLiteral("<b>%1</b>").arg(text) : text);
+        }
+        html += row + QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>") + KeysNote();
 }
 
 QString BreakdownView::SpokenText(const std::vector<BreakdownRow>& rows) {
@@ -97,11 +128,42 @@ QString BreakdownView::SpokenText(const std::vector<BreakdownRow>& rows) {
     return terms.join(QLatin1String(", "));
 }
 
+QString BreakdownView::SpokenText(const std::vector<ComparisonRow>& rows, const QString& against) {
+    QStringList terms;
+    for (const ComparisonRow& row : rows) {
+        QString term = FromUtf8(row.name);
+        if (!row.kept.empty()) term += QStringLiteral(", kept ") + FromUtf8(row.kept);
+        if (!row.current.empty()) term += QStringLiteral(", now ") + FromUtf8(row.current);
+        if (!row.difference.empty()) term += QStringLiteral(", change ") + FromUtf8(row.difference);
+        terms.append(term);
+    }
+    return against + QStringLiteral(". ") + terms.join(QLatin1String("; "));
+}
+
+std::optional<BreakdownView::Shown> BreakdownView::Present() const {
+    // Made from the numbers the cells keep; without the memory for a few rows there is nothing
+    // to show, rather than no program.
+    try {
+        const KeptFigure* kept = comparison_ != nullptr ? comparison_->kept() : nullptr;
+        if (kept == nullptr) {
+            const std::vector<BreakdownRow> rows = Rows();
+            if (rows.empty()) return std::nullopt;
+            return Shown{RichText(rows), PlainText(rows), SpokenText(rows)};
+        }
+        const CostComparison compared = CompareCosts(kept->breakdown, breakDown_());
+        const std::vector<ComparisonRow> rows = ComparisonRows(compared, decimalSeparator_);
+        const QString against = FromUtf8(AgainstKeptText(compared.costChange, decimalSeparator_));
+        return Shown{RichText(rows, against), PlainText(rows), SpokenText(rows, against)};
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 void BreakdownView::ShowAt(const QPoint& globalPos) {
     shownAt_ = globalPos;
-    const std::vector<BreakdownRow> rows = Rows();
-    if (rows.empty()) return;
-    QToolTip::showText(globalPos, RichText(rows), box_, box_->rect());
+    const std::optional<Shown> shown = Present();
+    if (!shown) return;
+    QToolTip::showText(globalPos, shown->rich, box_, box_->rect());
     // The tooltip is a window of the toolkit's own; its hiding ends the breakdown's show.
     QWidget* tip = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -116,13 +178,12 @@ void BreakdownView::ShowAt(const QPoint& globalPos) {
         if (tip) QCoreApplication::instance()->installEventFilter(this);
     }
     // A screen reader reads the breakdown as the cost's description while it is shown.
-    if (shownTip_) cost_->setAccessibleDescription(PlainText(rows));
+    if (shownTip_) cost_->setAccessibleDescription(shown->plain);
 }
 
 void BreakdownView::ShowFromKeyboard() {
     ShowAt(box_->mapToGlobal(QPoint(0, box_->height())));
-    const std::vector<BreakdownRow> rows = Rows();
-    if (!rows.empty()) emit heard(SpokenText(rows));
+    if (const std::optional<Shown> shown = Present()) emit heard(shown->spoken);
 }
 
 void BreakdownView::Refresh() {
@@ -169,9 +230,9 @@ void BreakdownView::CopyCost() {
 }
 
 void BreakdownView::CopyBreakdown() {
-    const std::vector<BreakdownRow> rows = Rows();
-    if (rows.empty()) return;
-    QGuiApplication::clipboard()->setText(PlainText(rows));
+    const std::optional<Shown> shown = Present();
+    if (!shown) return;
+    QGuiApplication::clipboard()->setText(shown->plain);
     emit heard(QStringLiteral("Copied the breakdown"));
 }
 

@@ -1,7 +1,9 @@
 // Shows where the cost comes from: a tooltip over the cost display (or from the keyboard, from
 // anywhere in the window) that lists the terms of the figure as it is at that moment, and the
 // commands that copy the cost or the whole breakdown. Each command is an action of the window,
-// listed in its menus.
+// listed in its menus. While a figure is kept for comparison, each term shows the kept figure's
+// value, the current one's and the difference, under what the cost changed by against the kept
+// figure.
 #pragma once
 
 #include <QObject>
@@ -9,16 +11,20 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cost_breakdown.h"
+#include "cost_comparison.h"
 
 class QAction;
 class QLabel;
 class QWidget;
 
 namespace figcalc::ui {
+
+class FigureComparison;
 
 class BreakdownView : public QObject {
     Q_OBJECT
@@ -35,6 +41,8 @@ class BreakdownView : public QObject {
     void ShowFromKeyboard();
     // The figure changed: a breakdown on show follows it.
     void Refresh();
+    // The figure kept to compare with, when there is one, is shown beside the current one.
+    void SetComparison(const FigureComparison* comparison) { comparison_ = comparison; }
     bool isShown() const { return shownTip_ != nullptr; }
 
     void CopyCost();
@@ -51,6 +59,10 @@ class BreakdownView : public QObject {
     // One term a line, name and value separated by a tab: two columns in a spreadsheet.
     static QString PlainText(const std::vector<BreakdownRow>& rows);
     static QString RichText(const std::vector<BreakdownRow>& rows);
+    // The same for a comparison: a line of headings first, then name, kept, current and
+    // difference; the rich text under what the cost changed by (AgainstKeptText).
+    static QString PlainText(const std::vector<ComparisonRow>& rows);
+    static QString RichText(const std::vector<ComparisonRow>& rows, const QString& against);
 
     // The keys, as the tooltip and the README name them.
     static constexpr const char* kShowKeys = "Ctrl+Shift+B";
@@ -58,6 +70,7 @@ class BreakdownView : public QObject {
 
     // The breakdown as it is said: "Speed 1.5, Attack 2, ..., Figure Cost 4.75".
     static QString SpokenText(const std::vector<BreakdownRow>& rows);
+    static QString SpokenText(const std::vector<ComparisonRow>& rows, const QString& against);
 
   signals:
     // A keyboard user asked for something that a screen reader should say: the breakdown
@@ -69,6 +82,14 @@ class BreakdownView : public QObject {
 
   private:
     QAction* NewAction(const char* text, const char* keys);
+    // What is shown of the figure: the breakdown or the comparison, as rich text for the
+    // tooltip, plain text for the clipboard and a screen reader, and a line to be said.
+    struct Shown {
+        QString rich;
+        QString plain;
+        QString spoken;
+    };
+    std::optional<Shown> Present() const;
     void Hidden();
     // Whether `event` is the pointer leaving the window for the shown breakdown, which has
     // appeared under it.
@@ -84,6 +105,7 @@ class BreakdownView : public QObject {
     QAction* show_ = nullptr;
     QAction* copyCost_ = nullptr;
     QAction* copyBreakdown_ = nullptr;
+    const FigureComparison* comparison_ = nullptr;
 };
 
 }  // namespace figcalc::ui

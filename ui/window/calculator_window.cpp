@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "reading_rule.h"
 #include "selection_list.h"
 #include "shape_widget.h"
+#include "tuning_commands.h"
 #include "window_accessibility.h"
 #include "window_fonts.h"
 #include "window_keys.h"
@@ -171,7 +173,12 @@ frmFigCalc::frmFigCalc(QWidget* parent)
                .isStartFigure = [this] { return ShowsStartFigure(); },
                .replace = [this](const FigureRecord& figure,
                                  const FigureStamp* kept) { ReplaceFigure(figure, kept); },
-               .reset = [this] { ResetFigure(); }});
+               .reset =
+                   [this] {
+                       ResetFigure();
+                       tuning_->FigureChanged();  // the reset alone shows no recompute
+                   }});
+    CreateTuning();
     connect(this, &frmFigCalc::figureChanged, figureCommands_, &FigureCommands::NoteFigureEdited);
     figureCommands_->AcceptFileDrops();
     CreateMenus();
@@ -222,6 +229,37 @@ void frmFigCalc::ConnectAnnouncer() {
     connect(lblCost, &CostLabel::costShown, announcer_, &CostAnnouncer::NoteShownCost);
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
     connect(figureCommands_, &FigureCommands::heard, announcer_, &CostAnnouncer::AnnounceResult);
+    connect(tuning_, &TuningCommands::heard, announcer_, &CostAnnouncer::Announce);
+}
+
+void frmFigCalc::CreateTuning() {
+    tuning_ = new TuningCommands(
+        this,
+        {.figure = [this] { return CurrentTuningFigure(); },
+         .breakDown = [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
+         .apply = [this](const FigureChange& change) { ApplyTuningChange(change); },
+         .undo = [this] { figureCommands_->Undo(); },
+         .redo = [this] { figureCommands_->Redo(); },
+         .markColour =
+             [](StatRow row, int code) {
+                 const std::optional<CellColours> colours = AbilityColours(row, code);
+                 return colours ? colours->back : QColor();
+             }},
+        decimalSeparator_);
+    breakdown_->SetComparison(&tuning_->comparison());
+    // The view follows every change of the figure while it is shown.
+    connect(this, &frmFigCalc::figureChanged, tuning_, &TuningCommands::FigureChanged);
+}
+
+void frmFigCalc::ApplyTuningChange(const FigureChange& change) {
+    // The figure's texts are copied for the step: without the memory for a copy of a huge
+    // cell the figure stays as it was, rather than the program ending.
+    try {
+        FigureRecord figure = CurrentFigure();
+        ApplyChange(change, figure);
+        figureCommands_->ApplySuggestion(figure);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void frmFigCalc::closeEvent(QCloseEvent* event) {
@@ -376,7 +414,12 @@ void frmFigCalc::CreateMenus() {
         {MenuName::Edit, figure.pasteFigureAction()},
         {MenuName::Edit, nullptr},
         {MenuName::Edit, figure.clearAction()},
+        {MenuName::Edit, nullptr},
+        {MenuName::Edit, tuning_->keepAction()},
+        {MenuName::Edit, tuning_->compareWithFileAction()},
+        {MenuName::Edit, tuning_->clearComparisonAction()},
         {MenuName::View, breakdown_->showAction()},
+        {MenuName::View, tuning_->showViewAction()},
         {MenuName::Context, breakdown_->copyCostAction()},
         {MenuName::Context, breakdown_->copyBreakdownAction()},
         {MenuName::Context, nullptr},
@@ -389,6 +432,11 @@ void frmFigCalc::CreateMenus() {
         {MenuName::Context, figure.openAction()},
         {MenuName::Context, figure.saveAction()},
         {MenuName::Context, figure.saveAsAction()},
+        {MenuName::Context, nullptr},
+        {MenuName::Context, tuning_->showViewAction()},
+        {MenuName::Context, tuning_->keepAction()},
+        {MenuName::Context, tuning_->compareWithFileAction()},
+        {MenuName::Context, tuning_->clearComparisonAction()},
     };
     // Help: the manual, where the desktop can show it, then About.
     if (const std::optional<QUrl> page =
@@ -507,6 +555,23 @@ DialNumbers frmFigCalc::CurrentNumbers() const {
         }
     }
     return dial;
+}
+
+TuningFigure frmFigCalc::CurrentTuningFigure() const {
+    TuningFigure figure;
+    for (StatRow row : kStatRows) {
+        for (int index = 0; index < kClickCount; ++index) {
+            const DialCellEdit* cell = Cell(row, index);
+            // A plain number has at most 15 characters: a long text is not looked through.
+            const QString& text = cell->text();
+            const std::u16string_view value(reinterpret_cast<const char16_t*>(text.constData()),
+                                            static_cast<std::size_t>(text.size()));
+            figure.Cell(row, index + 1) =
+                ReadTuningCell(cell->value(), IsPlainNumber(value), cell->codeText());
+        }
+    }
+    figure.options = CurrentOptions();
+    return figure;
 }
 
 std::array<int, kFigureOptionCount> frmFigCalc::CurrentOptions() const {

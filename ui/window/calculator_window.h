@@ -7,8 +7,10 @@
 #include <array>
 #include <string>
 
+#include "cost_target.h"
 #include "figure_reading.h"
 #include "figure_record.h"
+#include "tuning_figure.h"
 
 class QAction;
 class QComboBox;
@@ -27,6 +29,7 @@ class FigureCommands;
 class FileName;
 struct FigureStamp;
 class WindowMenus;
+class TuningCommands;
 
 using DialRow = std::array<DialCellEdit*, kClickCount>;
 
@@ -44,6 +47,8 @@ class frmFigCalc : public QWidget {
     FigureReading CurrentReading() const;
     // Each cell's kept numbers, as the reading and the breakdown take them.
     DialNumbers CurrentNumbers() const;
+    // The figure as the tuning reads it, from the same kept readings.
+    TuningFigure CurrentTuningFigure() const;
 
     // Computes the cost of the current figure and shows it in lblCost.
     void RecomputeCost();
@@ -101,6 +106,9 @@ class frmFigCalc : public QWidget {
     void ChainTabOrder();
     void ConnectHandlers();
     void ConnectAnnouncer();
+    void CreateTuning();
+    // Makes a tuning suggestion as one step of the figure's history.
+    void ApplyTuningChange(const FigureChange& change);
 
     std::array<int, kFigureOptionCount> CurrentOptions() const;
 
@@ -135,6 +143,7 @@ class frmFigCalc : public QWidget {
     FigureCommands* figureCommands_ = nullptr;  // Copy and Paste Figure, Clear, their undo
     WindowMenus* menus_ = nullptr;
     QAction* about_ = nullptr;
+    TuningCommands* tuning_ = nullptr;  // the tuning view and the kept figure
 
     // The user's decimal separator, as the cost text shows it.
     std::string decimalSeparator_;

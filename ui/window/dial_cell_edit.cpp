@@ -68,6 +68,10 @@ const CellNumbers& DialCellEdit::numbers() const {
     return reading_->numbers;
 }
 
+std::optional<double> DialCellEdit::value() const {
+    return reading_->value.Value();
+}
+
 void DialCellEdit::setColours(const QColor& back, const QColor& fore) {
     // Setting a palette re-polishes the widget; a reset sets every cell's colours, mostly to
     // what they already are.

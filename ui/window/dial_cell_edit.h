@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "long_line_edit.h"
@@ -29,6 +30,8 @@ class DialCellEdit : public LongLineEdit {
     // The value text and code text read as numbers. The value text is read as it changes,
     // from the change on; the pair is kept until the next change.
     const CellNumbers& numbers() const;
+    // The value text's reading alone: none for a number beyond the double range.
+    std::optional<double> value() const;
 
     // Shows the cell's ability: back and text colour, fixed whatever the desktop's theme.
     void setColours(const QColor& back, const QColor& fore);

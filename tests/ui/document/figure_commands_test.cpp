@@ -513,7 +513,7 @@ class FigureCommandsTest : public QObject {
         // Nothing to paste on the emptied clipboard, nothing to undo or redo yet.
         QVERIFY(entries[0].enabled && !entries[1].enabled);
         QVERIFY(!entries[2].enabled && !entries[3].enabled);
-        QCOMPARE(Texts(entries).mid(4), QStringList({"Open\u2026", "Save", "Save As\u2026"}));
+        QCOMPARE(Texts(entries).mid(4, 3), QStringList({"Open\u2026", "Save", "Save As\u2026"}));
         QCOMPARE(entries[4].keys, QStringLiteral("Ctrl+O"));
         QCOMPARE(entries[5].keys, QStringLiteral("Ctrl+S"));
         QCOMPARE(entries[6].keys, QStringLiteral("Ctrl+Shift+S"));

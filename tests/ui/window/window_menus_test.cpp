@@ -54,7 +54,12 @@ const QList<Entry>& Entries() {
         {"Edit", "Paste Figure", QKeySequence(QStringLiteral("Ctrl+Alt+V")), true},
         {"Edit", nullptr, {}, false},
         {"Edit", "Clear", {}, false},
+        {"Edit", nullptr, {}, false},
+        {"Edit", "Keep for Comparison", QKeySequence(QStringLiteral("Ctrl+Shift+K")), true},
+        {"Edit", "Compare with File\u2026", QKeySequence(QStringLiteral("Ctrl+Shift+O")), true},
+        {"Edit", "Clear Comparison", {}, true},
         {"View", "Breakdown", QKeySequence(QStringLiteral("Ctrl+Shift+B")), false},
+        {"View", "Tuning View", QKeySequence(QStringLiteral("Ctrl+Shift+T")), true},
         // No manual page is installed beside a test: Help offers About alone.
         {"Help", "About", {}, false},
     };
@@ -195,7 +200,9 @@ class WindowMenusTest : public QObject {
         }
         QCOMPARE(groups,
                  QStringList({"Copy Cost", "Copy Breakdown", "-", "Copy Figure", "Paste Figure",
-                              "-", "Undo", "Redo", "-", "Open\u2026", "Save", "Save As\u2026"}));
+                              "-", "Undo", "Redo", "-", "Open\u2026", "Save", "Save As\u2026", "-",
+                              "Tuning View", "Keep for Comparison", "Compare with File\u2026",
+                              "Clear Comparison"}));
         // The same objects, in whichever order the menus list them.
         std::sort(listed.begin(), listed.end(), std::less<>());
         std::sort(expected.begin(), expected.end(), std::less<>());
@@ -355,15 +362,19 @@ class WindowMenusTest : public QObject {
             driver.ReactivateAfterPopup();
             return enabled;
         };
+        // Clear Comparison is greyed while no figure is kept.
+        const QStringList keep = {"Keep for Comparison", "Compare with File\u2026"};
         QCOMPARE(enabledInEdit(),
-                 QStringList({"Copy Cost", "Copy Breakdown", "Copy Figure", "Clear"}));
+                 QStringList({"Copy Cost", "Copy Breakdown", "Copy Figure", "Clear"}) + keep);
         QGuiApplication::clipboard()->setText(QStringLiteral("Arrows\t2\n"));
         QCOMPARE(enabledInEdit(), QStringList({"Copy Cost", "Copy Breakdown", "Copy Figure",
-                                               "Paste Figure", "Clear"}));
+                                               "Paste Figure", "Clear"}) +
+                                      keep);
         Press(driver, QKeySequence(QStringLiteral("Ctrl+Alt+V")));
         QCOMPARE(driver.List("cboArrows")->currentIndex(), 2);
         QCOMPARE(enabledInEdit(), QStringList({"Undo Paste Figure", "Copy Cost", "Copy Breakdown",
-                                               "Copy Figure", "Paste Figure", "Clear"}));
+                                               "Copy Figure", "Paste Figure", "Clear"}) +
+                                      keep);
         QGuiApplication::clipboard()->clear();
         QVERIFY(ActionOf(driver, "Edit", "Paste Figure")->isEnabled());  // outside the menus
         Press(driver, QKeySequence(QStringLiteral("Ctrl+Alt+V")));
