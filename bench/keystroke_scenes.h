@@ -30,7 +30,13 @@ class PaintWatcher : public QObject {
     // Runs the event loop until the widget has been painted again: the paint happens when the
     // window's pending update is delivered, which is what the screen shows next.
     void WaitForPaint() {
-        painted_ = false;
+        Arm();
+        WaitUntilPainted();
+    }
+    // The same in two halves, for a widget that may be painted while the loop still waits for
+    // another one: what counts is a paint after Arm().
+    void Arm() { painted_ = false; }
+    void WaitUntilPainted() {
         while (!painted_)
             QCoreApplication::processEvents();
     }

@@ -93,27 +93,6 @@ BENCHMARK(BM_KeystrokeOnTheFloor)
     ->Apply(FixedIterationsUnderValgrind<kCountedKeystrokes>)
     ->Unit(benchmark::kMicrosecond);
 
-// Notes whether a widget has been painted since it was armed: the tuning view may be painted
-// while the keystroke's loop still waits for the cost label.
-class PaintedSince : public QObject {
-  public:
-    explicit PaintedSince(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    void Arm() { painted_ = false; }
-    void Wait() {
-        while (!painted_)
-            QCoreApplication::processEvents();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted_ = true;
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool painted_ = false;
-};
-
 // The same keystrokes with the tuning view open beside the window: each ends when the cost
 // label has been painted and then the view's grid with the new worth of the cells.
 void BM_KeystrokeWithTuningView(benchmark::State& state) {
@@ -123,7 +102,7 @@ void BM_KeystrokeWithTuningView(benchmark::State& state) {
     figcalc::ui::TuningView* view = commands->view();
     auto* grid =
         view->findChild<figcalc::ui::HeatTable*>(QLatin1String(figcalc::ui::TuningView::kGridName));
-    PaintedSince gridPainted(grid->viewport());
+    PaintWatcher gridPainted(grid->viewport());
     calculator.window.activateWindow();
     DialCellEdit* cell = calculator.TypedCell();
     figcalc::bench::FocusAtEnd(cell);
@@ -132,7 +111,7 @@ void BM_KeystrokeWithTuningView(benchmark::State& state) {
         const int refreshes = view->refreshCount();
         gridPainted.Arm();
         const bool changed = typist.TypeOne();
-        gridPainted.Wait();
+        gridPainted.WaitUntilPainted();
         return changed && view->refreshCount() == refreshes + 1;
     };
     for (int key = 0; key < kWarmUpKeystrokes; ++key)
