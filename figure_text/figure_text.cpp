@@ -1220,24 +1220,39 @@ class FigureScanner {
         return limits_.longestField - std::min(limits_.longestField, size) + after;
     }
 
-    bool ReadPlainField(TextField& field, std::string* collect, FigureTextError& error) {
-        const ScanBound bound = Bound(FieldRoom(collect, 0, 1));
-        const unsigned char* begin = window_.Begin();
-        const unsigned char* at = begin;
+    // Where a scan of a field's plain bytes and whole characters stopped: at the bound, at an
+    // ASCII stop byte (a tab, a line feed, a NUL), at bytes that are no character (`broken`),
+    // or at a character the window ends inside (`cutCharacter`, its length), which more of
+    // the text may complete.
+    struct PlainScan {
+        const unsigned char* at;
+        std::optional<Utf8Start> broken;
+        std::size_t cutCharacter = 0;
+    };
+    PlainScan ScanPlain(const unsigned char* at, const ScanBound& bound) const {
         for (;;) {
             at = SkipPlain(at, bound.end);
-            if (at == bound.end || *at < 0x80) break;
+            if (at == bound.end || *at < 0x80) return {at, std::nullopt};
             const Utf8Start start = ReadUtf8Start(at, static_cast<std::size_t>(bound.end - at));
             if (start.kind == Utf8Start::Kind::Character) {
                 at += start.length;
                 continue;
             }
-            if (start.kind == Utf8Start::Kind::Broken || (window_.Ended() && !bound.atLimit)) {
-                return NotText(field, field.line, at, start, error);
-            }
-            return ReadLongPlainField(field, collect, error);  // a character runs past
+            // Cut short by the text's end, or by a limit, a character is as broken.
+            if (start.kind == Utf8Start::Kind::Broken || (window_.Ended() && !bound.atLimit))
+                return {at, start};
+            return {at, std::nullopt, CharacterLength(*at)};
         }
-        if (at == bound.end && (bound.atLimit || !window_.Ended()))
+    }
+
+    bool ReadPlainField(TextField& field, std::string* collect, FigureTextError& error) {
+        const ScanBound bound = Bound(FieldRoom(collect, 0, 1));
+        const unsigned char* begin = window_.Begin();
+        const PlainScan scan = ScanPlain(begin, bound);
+        const unsigned char* at = scan.at;
+        if (scan.broken) return NotText(field, field.line, at, scan.broken, error);
+        // A character, or the field, runs past the window.
+        if (scan.cutCharacter != 0 || (at == bound.end && (bound.atLimit || !window_.Ended())))
             return ReadLongPlainField(field, collect, error);
         if (at != bound.end && *at == 0) return NotText(field, field.line, at, std::nullopt, error);
         // The field lies whole in the window, which is the rule.
@@ -1264,22 +1279,10 @@ class FigureScanner {
         for (;;) {
             const ScanBound bound = Bound(FieldRoom(collect, field.size, 1));
             const unsigned char* begin = window_.Begin();
-            const unsigned char* at = begin;
-            std::size_t cutCharacter = 0;  // the bytes of a character the window ends inside
-            for (;;) {
-                at = SkipPlain(at, bound.end);
-                if (at == bound.end || *at < 0x80) break;
-                const Utf8Start start = ReadUtf8Start(at, static_cast<std::size_t>(bound.end - at));
-                if (start.kind == Utf8Start::Kind::Character) {
-                    at += start.length;
-                    continue;
-                }
-                if (start.kind == Utf8Start::Kind::Broken || (window_.Ended() && !bound.atLimit)) {
-                    return NotText(field, field.line, at, start, error);
-                }
-                cutCharacter = CharacterLength(*at);
-                break;
-            }
+            const PlainScan scan = ScanPlain(begin, bound);
+            const unsigned char* at = scan.at;
+            const std::size_t cutCharacter = scan.cutCharacter;
+            if (scan.broken) return NotText(field, field.line, at, scan.broken, error);
             if (at != begin) {
                 if (!pieces.Add(Between(begin, at))) return NoMemory(field, error);
                 last = at[-1];
