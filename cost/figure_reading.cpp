@@ -1,5 +1,7 @@
 #include "figure_reading.h"
 
+#include <cassert>
+
 #include "reading_rule.h"
 
 namespace figcalc {
@@ -63,10 +65,26 @@ FigureReading::FigureReading(const DialNumbers& dial,
     ReadArrows();
 }
 
-void FigureReading::CountAbility(StatRow row, int click, double code) {
-    // Whole counts: the order in which clicks are counted cannot change them.
+void FigureReading::SetCell(StatRow row, int click, const CellNumbers& cell) {
+    assert(!failed_ && cell.readable);
+    double& code = codes_[Index(row)][click - 1];
+    CountAbility(row, click, code, -1);
+    values_[Index(row)][click - 1] = cell.value;
+    code = cell.code;
+    CountAbility(row, click, code);
+}
+
+void FigureReading::SetOption(FigureOption option, int position) {
+    assert(!failed_);
+    options_[static_cast<int>(option)] = position;
+    if (option == FigureOption::Arrows) ReadArrows();
+}
+
+void FigureReading::CountAbility(StatRow row, int click, double code, int by) {
+    // Whole counts: the order in which clicks are counted, or taken back, cannot change them.
     if (const int position = AbilityPosition(code); position > 0) {
-        weightedCounts_[Index(row)][position] += click == 1 ? 2 : 1;
+        std::uint8_t& count = weightedCounts_[Index(row)][position];
+        count = static_cast<std::uint8_t>(count + by * (click == 1 ? 2 : 1));
     }
 }
 

@@ -40,6 +40,13 @@ class FigureReading {
     FigureReading(const DialNumbers& dial, const std::array<int, kFigureOptionCount>& options);
     bool Failed() const { return failed_; }
 
+    // One cell's numbers, or one option's position, changed in place: the reading is then the
+    // one made afresh with them, at a tenth of the cost, for pricing many figures that each
+    // differ from one figure in one place. A failed reading is never changed, nor a cell set
+    // to numbers that do not read.
+    void SetCell(StatRow row, int click, const CellNumbers& cell);
+    void SetOption(FigureOption option, int position);
+
     // click is 1..12.
     double CellValue(StatRow row, int click) const { return values_[Index(row)][click - 1]; }
     double AbilityCode(StatRow row, int click) const { return codes_[Index(row)][click - 1]; }
@@ -58,8 +65,8 @@ class FigureReading {
   private:
     static constexpr int Index(StatRow row) { return static_cast<int>(row); }
 
-    // Counts the ability a cell's code names, if any.
-    void CountAbility(StatRow row, int click, double code);
+    // Counts the ability a cell's code names, if any; `by` -1 takes the count back.
+    void CountAbility(StatRow row, int click, double code, int by = 1);
     void ReadArrows();
 
     // The constructor writes every value and code before anything can read them, so they are

@@ -73,18 +73,26 @@ ChangePricer::ChangePricer(const TuningFigure& figure) : figure_(figure) {
                 figure_.Cell(row, click).Numbers();
         }
     }
+    reading_.emplace(dial_, figure_.options);
+    if (reading_->Failed()) reading_.reset();
     current_ = Price();
 }
 
 CostAmount ChangePricer::Price() const {
-    return FigureCost(FigureReading(dial_, figure_.options));
+    return reading_ ? FigureCost(*reading_) : FigureCost(FigureReading(dial_, figure_.options));
 }
 
 CostAmount ChangePricer::WithCell(StatRow row, int click, const CellNumbers& changed) {
     CellNumbers& cell = dial_[static_cast<std::size_t>(row)][static_cast<std::size_t>(click - 1)];
     const CellNumbers kept = cell;
+    if (reading_ && changed.readable) {
+        reading_->SetCell(row, click, changed);
+        const CostAmount cost = FigureCost(*reading_);
+        reading_->SetCell(row, click, kept);
+        return cost;
+    }
     cell = changed;
-    const CostAmount cost = Price();
+    const CostAmount cost = FigureCost(FigureReading(dial_, figure_.options));
     cell = kept;
     return cost;
 }
@@ -103,6 +111,12 @@ CostAmount ChangePricer::WithCode(StatRow row, int click, int code) {
 CostAmount ChangePricer::WithOption(FigureOption option, int position) {
     int& selected = figure_.options[static_cast<std::size_t>(option)];
     const int kept = selected;
+    if (reading_) {
+        reading_->SetOption(option, position);
+        const CostAmount cost = FigureCost(*reading_);
+        reading_->SetOption(option, kept);
+        return cost;
+    }
     selected = position;
     const CostAmount cost = Price();
     selected = kept;

@@ -93,6 +93,10 @@ class ChangePricer {
     // changed only while one change is priced.
     TuningFigure figure_;
     DialNumbers dial_;
+    // The engine's reading of the figure, changed in place for each change priced and changed
+    // back (a fresh reading was 40 % of the pricing of a change); read afresh instead where
+    // the figure or the change does not read.
+    std::optional<FigureReading> reading_;
     CostAmount current_;
 };
 

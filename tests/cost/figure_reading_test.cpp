@@ -94,5 +94,73 @@ TEST(FigureReading, FromKeptCellNumbersIsTheReadingOfTheTexts) {
     }
 }
 
+// Changed in place one cell or option at a time, and changed back, the reading must stay the
+// one made afresh from the changed numbers, bit for bit: ability counts taken back and given
+// (click 1 weighs 2), odd codes that count nothing, and the Arrows entry's value.
+TEST(FigureReading, ChangedInPlaceIsTheReadingMadeAfresh) {
+    const double values[] = {0, 1, 7, 12, 99, 3.5, -2, 1e300};
+    const double codes[] = {0, 1, 3, 9, 10, 11, 2.5, -3};
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<std::size_t> value(0, std::size(values) - 1);
+    std::uniform_int_distribution<std::size_t> code(0, std::size(codes) - 1);
+    std::uniform_int_distribution<int> row(0, kStatRowCount - 1);
+    std::uniform_int_distribution<int> click(1, kClickCount);
+    std::uniform_int_distribution<int> option(0, kFigureOptionCount - 1);
+    std::uniform_int_distribution<int> position(-1, 10);
+    const auto expectSame = [](const FigureReading& changed, const DialNumbers& dial,
+                               const std::array<int, kFigureOptionCount>& options,
+                               const std::string& step) {
+        const FigureReading fresh(dial, options);
+        ASSERT_FALSE(fresh.Failed()) << step;
+        for (int number = 1; number <= kSummandCount; ++number) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(Summand(changed, number)),
+                      std::bit_cast<std::uint64_t>(Summand(fresh, number)))
+                << step << ", summand " << number;
+        }
+        ASSERT_EQ(FigureCost(changed), FigureCost(fresh)) << step;
+    };
+    for (int trial = 0; trial < 100; ++trial) {
+        DialNumbers dial;
+        for (auto& cells : dial) {
+            for (CellNumbers& cell : cells)
+                cell = {values[value(random) % 5], codes[code(random)], true};
+        }
+        std::array<int, kFigureOptionCount> options{};
+        for (int& selected : options)
+            selected = position(random) % 3;
+        FigureReading reading(dial, options);
+        ASSERT_FALSE(reading.Failed());
+        for (int step = 0; step < 40; ++step) {
+            const std::string name =
+                "trial " + std::to_string(trial) + ", step " + std::to_string(step);
+            if (step % 4 == 3) {
+                const auto changed = static_cast<FigureOption>(option(random));
+                const int kept = options[static_cast<std::size_t>(changed)];
+                options[static_cast<std::size_t>(changed)] = position(random) % 5;
+                reading.SetOption(changed, options[static_cast<std::size_t>(changed)]);
+                expectSame(reading, dial, options, name);
+                if (step % 8 == 7) {  // and back
+                    options[static_cast<std::size_t>(changed)] = kept;
+                    reading.SetOption(changed, kept);
+                    expectSame(reading, dial, options, name + ", back");
+                }
+                continue;
+            }
+            const auto stat = static_cast<StatRow>(row(random));
+            const int at = step % 5 == 0 ? 1 : click(random);
+            CellNumbers& cell = dial[static_cast<std::size_t>(stat)][at - 1];
+            const CellNumbers kept = cell;
+            cell = {values[value(random)], codes[code(random)], true};
+            reading.SetCell(stat, at, cell);
+            expectSame(reading, dial, options, name);
+            if (step % 2 == 0) {  // and back
+                cell = kept;
+                reading.SetCell(stat, at, kept);
+                expectSame(reading, dial, options, name + ", back");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace figcalc
