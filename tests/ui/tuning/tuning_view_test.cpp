@@ -2,6 +2,7 @@
 // the changes it lists for a target cost and the one Enter or a double click makes, undone by
 // Ctrl+Z; that it follows the figure after the cost is painted and does nothing while closed;
 // the keyboard's ways through it, and what a screen reader is told of it.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
@@ -438,6 +439,24 @@ class TuningViewTest : public QObject {
         QCOMPARE(
             options->tableInterface()->cellAt(2, 0)->text(QAccessible::Name).section(':', 0, 0),
             QStringLiteral("Duskmere"));
+    }
+
+    // What a reader's bridge asks of every widget that sends it an event (as a table's corner
+    // button does as the view is shown): where it sits among its parent's children.
+    void everyPartOfTheViewsTablesAndListHasAPlace() {
+        TuningDriver driver;
+        driver.OpenView();
+        QStringList unplaced;
+        for (QAbstractItemView* view : driver.View()->findChildren<QAbstractItemView*>()) {
+            for (QWidget* part :
+                 view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
+                QAccessibleInterface* parent = reader->parent();
+                if (parent != nullptr && parent->indexOfChild(reader) < 0)
+                    unplaced.append(QLatin1String(part->metaObject()->className()));
+            }
+        }
+        QCOMPARE(unplaced, QStringList());
     }
 
     void theViewWritesTheUsersDecimalSeparator() {
