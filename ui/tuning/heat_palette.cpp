@@ -69,4 +69,8 @@ QString HeatMeaning(std::string_view decimalSeparator) {
              BoundText(kHeatBounds[2], decimalSeparator));
 }
 
+QString HeatGist() {
+    return QStringLiteral("blue where the cost falls, orange where it rises");
+}
+
 }  // namespace figcalc::ui

@@ -37,5 +37,8 @@ inline constexpr std::array<std::uint64_t, kHeatSteps - 1> kHeatBounds = {2'500,
 // What the colours mean, in words, with the bounds written with `decimalSeparator`: for the
 // legend and for a screen reader, which sees no colour.
 QString HeatMeaning(std::string_view decimalSeparator);
+// The same in short ("blue where the cost falls, orange where it rises"), for a table's name:
+// a reader names the table as the focus enters one of its cells, and says no description.
+QString HeatGist();
 
 }  // namespace figcalc::ui

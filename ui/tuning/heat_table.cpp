@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "heat_palette.h"
+#include "reader_focus.h"
 
 namespace figcalc::ui {
 namespace {
@@ -502,6 +503,9 @@ void HeatTable::focusInEvent(QFocusEvent* event) {
     if (!currentIndex().isValid()) setCurrentIndex(model_->index(0, 0));
     QTableView::focusInEvent(event);
     RecomposeCurrent(currentIndex());
+    // A reader is told of the table after this; the cell is told after that, or the reader
+    // would read the table and never the cell.
+    TellCurrentItemAfterFocus(this);
 }
 
 void HeatTable::focusOutEvent(QFocusEvent* event) {

@@ -58,6 +58,7 @@ void TuningCommands::ShowView() {
             comparison_, decimalSeparator_);
         // The commands' keys work in the view as in the window.
         view_->addActions({showView_, keep_, compareWithFile_, clearComparison_});
+        connect(view_, &TuningView::changeMade, this, &TuningCommands::changeHeard);
     }
     view_->show();
     view_->raise();

@@ -23,9 +23,10 @@ namespace figcalc::ui {
 
 // What the commands ask of the window.
 struct TuningHost {
-    std::function<TuningFigure()> figure;            // the figure as the widgets hold it, read
-    std::function<CostBreakdown()> breakDown;        // its breakdown, for Keep for Comparison
-    std::function<void(const FigureChange&)> apply;  // one change as one step of the history
+    std::function<TuningFigure()> figure;      // the figure as the widgets hold it, read
+    std::function<CostBreakdown()> breakDown;  // its breakdown, for Keep for Comparison
+    // One change as one step of the history; whether it was made.
+    std::function<bool(const FigureChange&)> apply;
     std::function<void()> undo;
     std::function<void()> redo;
     MarkColour markColour;
@@ -64,6 +65,9 @@ class TuningCommands : public QObject {
   signals:
     // What a screen reader should say of a command's effect.
     void heard(const QString& text);
+    // What a screen reader should say of a change the view made to the figure, before the
+    // cost the figure has with it.
+    void changeHeard(const QString& text);
 
   private:
     QAction* NewAction(const QString& text, const char* keys);

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include "figure_comparison.h"
 #include "heat_palette.h"
 #include "heat_table.h"
+#include "reader_focus.h"
 #include "tuning_keys.h"
 
 namespace figcalc::ui {
@@ -108,6 +110,58 @@ QStringList OptionNames() {
     return names;
 }
 
+// The list of changes nearest the target. The toolkit's list tells a screen reader that its
+// current item has the focus whenever the item becomes current, even while the focus is
+// elsewhere: typing a target makes a new list, and a reader would leave the target field for
+// the list's first item while the keys still go to the field. It is told only while the list
+// has the focus, and told of the current item when the focus comes in.
+class SuggestionList : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+
+  protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (hasFocus()) {
+            QListWidget::currentChanged(current, previous);
+        } else {
+            QAbstractItemView::currentChanged(current, previous);  // all but the telling
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        TellCurrentItemAfterFocus(this);
+    }
+};
+
+// The target cost's field. The toolkit's line edit selects its text as the focus comes in by
+// Tab or a key, and tells a screen reader of the selection before the toolkit tells it of the
+// focus: the reader takes the field as the focus unannounced, and says nothing when the focus
+// is told. The text is selected once the focus has been told.
+class TargetField : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+            reason != Qt::ShortcutFocusReason) {
+            QLineEdit::focusInEvent(event);
+            return;
+        }
+        QFocusEvent withoutSelecting(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&withoutSelecting);
+        // Posted: the toolkit tells of the focus once the focus-in has been handled, before
+        // any posted event is.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus()) selectAll();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 // A window to a screen reader, as the calculator is, not the toolkit's plain widget: a reader
 // says a window's title as it comes to the front.
 QAccessibleInterface* TuningViewAccessibleFactory(const QString& className, QObject* object) {
@@ -192,7 +246,7 @@ void TuningView::CreateTables() {
     grid_->SetWords([this](int row, int column) {
         return DialCellWords(Shown(), kStatRows[static_cast<std::size_t>(row)], column + 1);
     });
-    grid_->setAccessibleName(QStringLiteral("What each cell is worth"));
+    grid_->setAccessibleName(QStringLiteral("What each cell is worth, ") + HeatGist());
     grid_->setAccessibleDescription(
         QStringLiteral("Each cell: the change of the cost if its value went one up, then one "
                        "down. ") +
@@ -212,7 +266,7 @@ void TuningView::CreateTables() {
     options_->verticalHeader()->hide();
     options_->SetWords(
         [this](int row, int column) { return OptionCellWords(Shown(), column, row); });
-    options_->setAccessibleName(QStringLiteral("What each option's entries cost"));
+    options_->setAccessibleName(QStringLiteral("What each option's entries cost, ") + HeatGist());
     options_->setAccessibleDescription(
         QStringLiteral("Each cell: an entry of the option and the cost of the figure with it; "
                        "the entry chosen is framed. ") +
@@ -233,7 +287,7 @@ QWidget* TuningView::CreateKey() {
 }
 
 void TuningView::CreateTarget() {
-    target_ = new QLineEdit(this);
+    target_ = new TargetField(this);
     target_->setObjectName(QLatin1String(kTargetName));
     target_->setAccessibleName(QStringLiteral("Target cost"));
     target_->setMaximumWidth(target_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
@@ -247,7 +301,7 @@ void TuningView::CreateTarget() {
     note_ = new QLabel(this);
     note_->setObjectName(QLatin1String(kNoteName));
     note_->setWordWrap(true);
-    suggestions_ = new QListWidget(this);
+    suggestions_ = new SuggestionList(this);
     suggestions_->setObjectName(QLatin1String(kSuggestionsName));
     suggestions_->setAccessibleName(QStringLiteral("Changes nearest the target cost"));
     suggestions_->setUniformItemSizes(true);
@@ -356,6 +410,8 @@ void TuningView::TargetEdited() {
                            .arg(FromUtf8(decimalSeparator_)));
     }
     RefreshSuggestions();
+    // A new target's list is read from the nearest.
+    if (suggestions_->count() > 0) suggestions_->setCurrentRow(0);
 }
 
 void TuningView::RefreshSuggestionsNow() {
@@ -369,16 +425,33 @@ void TuningView::RefreshSuggestions() {
     suggestionsBehind_ = false;
     const std::optional<CostAmount> target = Target();
     listed_ = target ? SuggestChanges(figure_, *target) : std::vector<Suggestion>();
-    suggestions_->clear();
-    for (const Suggestion& suggestion : listed_)
-        suggestions_->addItem(FromUtf8(SuggestionText(suggestion, decimalSeparator_)));
+    ShowListed();
     if (!target) return;
     if (listed_.empty()) {
         note_->setText(QStringLiteral("No single change moves the cost."));
         return;
     }
     note_->setText(QStringLiteral("The %1 nearest; Ctrl+Z undoes one made.").arg(listed_.size()));
-    suggestions_->setCurrentRow(0);
+}
+
+void TuningView::ShowListed() {
+    // Written over the items there are rather than into new ones: a screen reader in the list
+    // stays on an item that reads as the change listed there now, where a new list would leave
+    // it on an item gone, and would make it read the new first item over what was just said
+    // (an undo's confirmation, say).
+    const int count = static_cast<int>(listed_.size());
+    while (suggestions_->count() > count)
+        delete suggestions_->takeItem(suggestions_->count() - 1);
+    for (int row = 0; row < count; ++row) {
+        const QString text =
+            FromUtf8(SuggestionText(listed_[static_cast<std::size_t>(row)], decimalSeparator_));
+        if (QListWidgetItem* item = suggestions_->item(row)) {
+            if (item->text() != text) item->setText(text);
+        } else {
+            suggestions_->addItem(text);
+        }
+    }
+    if (suggestions_->currentRow() < 0 && count > 0) suggestions_->setCurrentRow(0);
 }
 
 void TuningView::ApplySuggestion(int row) {
@@ -398,11 +471,14 @@ void TuningView::ApplySuggestion(int row) {
         }
         change = still->change;
     }
-    host_.apply(change);
-    // The next choice is made from the figure with the change.
+    const bool made = host_.apply(change);
+    // The next choice is made from the figure with the change, from the nearest.
     CatchUp();
     RefreshSuggestions();
     suggestions_->setFocus(Qt::OtherFocusReason);
+    if (suggestions_->count() > 0) suggestions_->setCurrentRow(0);
+    // Said last, so that a reader's reading of the list's new first item does not cut it off.
+    if (made) emit changeMade(QStringLiteral("Applied %1").arg(FromUtf8(ChangeText(change))));
 }
 
 bool TuningView::eventFilter(QObject* watched, QEvent* event) {

@@ -36,8 +36,9 @@ class TuningView : public QWidget {
   public:
     // What the view asks of the window it stands beside.
     struct Host {
-        std::function<TuningFigure()> figure;            // the figure as the window holds it
-        std::function<void(const FigureChange&)> apply;  // one change, one step of the history
+        std::function<TuningFigure()> figure;  // the figure as the window holds it
+        // One change, one step of the history; whether it was made.
+        std::function<bool(const FigureChange&)> apply;
         std::function<void()> undo;
         std::function<void()> redo;
         MarkColour markColour;
@@ -68,6 +69,11 @@ class TuningView : public QWidget {
     static constexpr const char* kSuggestionsName = "tuningSuggestions";
     static constexpr const char* kNoteName = "tuningNote";
 
+  signals:
+    // A change of the list was made: what it was, as a screen reader should hear it ("Applied
+    // Attack, click 3: 10 -> 8"); the figure's new cost is for the hearer to add.
+    void changeMade(const QString& heard);
+
   protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +95,8 @@ class TuningView : public QWidget {
     std::optional<CostAmount> Target() const;
     void TargetEdited();
     void RefreshSuggestions();
+    // The list shows the changes in `listed_`.
+    void ShowListed();
     // Makes the change listed at `row`, after making sure the list is the figure's.
     void ApplySuggestion(int row);
     void PlaceBesideOwner();

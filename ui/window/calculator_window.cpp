@@ -230,6 +230,9 @@ void frmFigCalc::ConnectAnnouncer() {
     connect(breakdown_, &BreakdownView::heard, announcer_, &CostAnnouncer::Announce);
     connect(figureCommands_, &FigureCommands::heard, announcer_, &CostAnnouncer::AnnounceResult);
     connect(tuning_, &TuningCommands::heard, announcer_, &CostAnnouncer::Announce);
+    connect(tuning_, &TuningCommands::changeHeard, announcer_, [this](const QString& change) {
+        announcer_->AnnounceResult(change, CostInResult::Said);
+    });
 }
 
 void frmFigCalc::CreateTuning() {
@@ -237,7 +240,7 @@ void frmFigCalc::CreateTuning() {
         this,
         {.figure = [this] { return CurrentTuningFigure(); },
          .breakDown = [this] { return BreakDown(CurrentNumbers(), CurrentOptions()); },
-         .apply = [this](const FigureChange& change) { ApplyTuningChange(change); },
+         .apply = [this](const FigureChange& change) { return ApplyTuningChange(change); },
          .undo = [this] { figureCommands_->Undo(); },
          .redo = [this] { figureCommands_->Redo(); },
          .markColour =
@@ -251,14 +254,16 @@ void frmFigCalc::CreateTuning() {
     connect(this, &frmFigCalc::figureChanged, tuning_, &TuningCommands::FigureChanged);
 }
 
-void frmFigCalc::ApplyTuningChange(const FigureChange& change) {
+bool frmFigCalc::ApplyTuningChange(const FigureChange& change) {
     // The figure's texts are copied for the step: without the memory for a copy of a huge
     // cell the figure stays as it was, rather than the program ending.
     try {
         FigureRecord figure = CurrentFigure();
         ApplyChange(change, figure);
         figureCommands_->ApplySuggestion(figure);
+        return true;
     } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 

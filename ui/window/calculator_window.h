@@ -107,8 +107,8 @@ class frmFigCalc : public QWidget {
     void ConnectHandlers();
     void ConnectAnnouncer();
     void CreateTuning();
-    // Makes a tuning suggestion as one step of the figure's history.
-    void ApplyTuningChange(const FigureChange& change);
+    // Makes a tuning suggestion as one step of the figure's history; whether it was made.
+    bool ApplyTuningChange(const FigureChange& change);
 
     std::array<int, kFigureOptionCount> CurrentOptions() const;
 

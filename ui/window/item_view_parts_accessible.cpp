@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QStringList>
 
 namespace figcalc::ui {
 namespace {
@@ -16,9 +17,12 @@ class ItemViewPartAccessible : public QAccessibleWidget {
 }  // namespace
 
 QAccessibleInterface* ItemViewPartAccessibleFactory(const QString& className, QObject* object) {
-    // Asked for the plain widget class only: the view's own widgets (its headers, its scroll
-    // bars) are asked for by their own classes first and keep the toolkit's interfaces.
-    if (className != QLatin1String("QWidget") || !object->isWidgetType()) return nullptr;
+    // Asked for the plain widget class, and for a table's headers and corner button (which the
+    // table's interface stands for with cells of its own): the view's scroll bars are asked for
+    // by their own class first and keep the toolkit's interfaces.
+    static const QStringList parts = {QStringLiteral("QWidget"), QStringLiteral("QHeaderView"),
+                                      QStringLiteral("QTableCornerButton")};
+    if (!parts.contains(className) || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) == nullptr) return nullptr;
     return new ItemViewPartAccessible(widget);

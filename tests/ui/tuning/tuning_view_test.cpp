@@ -2,6 +2,7 @@
 // the changes it lists for a target cost and the one Enter or a double click makes, undone by
 // Ctrl+Z; that it follows the figure after the cost is painted and does nothing while closed;
 // the keyboard's ways through it, and what a screen reader is told of it.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
@@ -11,8 +12,11 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "accessibility_events.h"
 #include "catalogues.h"
+#include "cost_announcer.h"
 #include "cost_change.h"
+#include "heat_palette.h"
 #include "tuning_driver.h"
 #include "tuning_figures.h"
 #include "tuning_keys.h"
@@ -26,8 +30,10 @@ using figcalc::testing_support::NamedFigure;
 using figcalc::testing_support::RandomFigures;
 using figcalc::testing_support::ReadmeFigure;
 using figcalc::testing_support::WorkedFigures;
+using figcalc::ui::CostAnnouncer;
 using figcalc::ui::HeatTable;
 using figcalc::ui::TuningView;
+using figcalc::ui::testing_support::AccessibilityEvents;
 using figcalc::ui::testing_support::FromUtf8;
 using figcalc::ui::testing_support::SaveQuestionAnswer;
 using figcalc::ui::testing_support::TuningDriver;
@@ -248,17 +254,29 @@ class TuningViewTest : public QObject {
         driver.Press(Qt::Key_Down);
         const figcalc::Suggestion chosen =
             figcalc::SuggestChanges(driver.WindowFigure(), CostAmount{500'000})[1];
+        const AccessibilityEvents heard;
         driver.Press(Qt::Key_Return);
         FigureRecord changed = before;
         figcalc::ApplyChange(chosen.change, changed);
         QCOMPARE(driver.window().CurrentFigure(), changed);
         QCOMPARE(driver.Cost(), FromUtf8(figcalc::AmountText(chosen.cost, ".")));
-        // The list is the changed figure's at once, and the focus stays in it.
+        // The list is the changed figure's at once, and the focus stays in it, on the nearest.
         QCOMPARE(driver.Listed(), driver.Expected(CostAmount{500'000}));
         QCOMPARE(driver.Focused(), driver.Suggestions());
+        QCOMPARE(driver.Suggestions()->currentRow(), 0);
+        // A screen reader hears the change made with the cost it gives, and not the cost again
+        // once the window's pause for it has passed.
+        QCOMPARE(
+            heard.announcements(),
+            QStringList{QStringLiteral("Applied %1, cost %2")
+                            .arg(FromUtf8(figcalc::ChangeText(chosen.change)), driver.Cost())});
+        QTest::qWait(static_cast<int>(CostAnnouncer::kSettleTime.count()) + 300);
+        QCOMPARE(heard.announcements().size(), 1);
         // One step of the figure's history, undone and redone from the view.
         driver.Press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(driver.window().CurrentFigure(), before);
+        QCOMPARE(heard.announcements().last(),
+                 QStringLiteral("Undid Apply Suggestion, cost %1").arg(driver.Cost()));
         driver.Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(driver.window().CurrentFigure(), changed);
         // And from the window, whose menu names the step.
@@ -395,6 +413,9 @@ class TuningViewTest : public QObject {
         QVERIFY(window->text(QAccessible::Name).startsWith(QLatin1String("Tuning")));
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(driver.Grid());
         QCOMPARE(table->role(), QAccessible::Table);
+        // A reader names the table as the focus enters it, and reads no description there:
+        // the name says what the colours mean, in short.
+        QVERIFY(table->text(QAccessible::Name).contains(figcalc::ui::HeatGist()));
         QAccessibleTableInterface* cells = table->tableInterface();
         QVERIFY(cells != nullptr);
         QCOMPARE(cells->rowCount(), figcalc::kStatRowCount);
@@ -438,6 +459,24 @@ class TuningViewTest : public QObject {
         QCOMPARE(
             options->tableInterface()->cellAt(2, 0)->text(QAccessible::Name).section(':', 0, 0),
             QStringLiteral("Duskmere"));
+    }
+
+    // What a reader's bridge asks of every widget that sends it an event (as a table's corner
+    // button does as the view is shown): where it sits among its parent's children.
+    void everyPartOfTheViewsTablesAndListHasAPlace() {
+        TuningDriver driver;
+        driver.OpenView();
+        QStringList unplaced;
+        for (QAbstractItemView* view : driver.View()->findChildren<QAbstractItemView*>()) {
+            for (QWidget* part :
+                 view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
+                QAccessibleInterface* parent = reader->parent();
+                if (parent != nullptr && parent->indexOfChild(reader) < 0)
+                    unplaced.append(QLatin1String(part->metaObject()->className()));
+            }
+        }
+        QCOMPARE(unplaced, QStringList());
     }
 
     void theViewWritesTheUsersDecimalSeparator() {
