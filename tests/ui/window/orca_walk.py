@@ -112,6 +112,29 @@ STEPS = [
      "heard": [r"notification Saved fig1\.tlrfig"]},
     {"name": "Ctrl+S again: saved to its file at once", "keys": ["ctrl+s"], "wait": 1.5,
      "heard": [r"notification Saved fig1\.tlrfig"], "not_heard": [r"Save Figure As"]},
+    # The tuning view. Its grid is a table whose name says what the colours mean; entering a
+    # cell Orca reads the cell's row, then the cell's description, which names the cell; Where
+    # Am I reads its headers.
+    {"name": "Ctrl+Shift+T: the tuning view, on its grid's first cell", "keys": ["ctrl+shift+t"],
+     "wait": 1.2, "heard": [r"Tuning — TLR Figure Cost Calculator frame",
+                            r"What each cell is worth, blue where the cost falls, orange where "
+                            r"it rises", r"\+0\.08 / -0\.08",
+                            r"Speed, click 1 at 57: 58 gives 4\.83"]},
+    {"name": "Where Am I: the cell's click and row headers", "keys": ["KP_Enter"], "wait": 1.0,
+     "heard": [r"Click 1\. \| Speed\.", r"column 1 of 12 row 1 of 4"]},
+    # Typing a target makes the list anew; the reader stays in the field.
+    {"name": "Alt+T, then 50: the target's field", "keys": ["alt+t"], "type": "50", "wait": 0.8,
+     "heard": [r"Target cost: text"], "not_heard": [r"List with"]},
+    {"name": "Down: the nearest change, with the cost it gives", "keys": ["Down"], "wait": 1.0,
+     "heard": [r"Changes nearest the target cost", r"Defense, click 1: 0 -> 99 gives 16\.4"]},
+    {"name": "Return: the change made, said with its cost once", "keys": ["Return"], "wait": 1.0,
+     "heard": [r"notification Applied Defense, click 1: 0 -> 99, cost 16\.4"],
+     "not_heard": [r"notification Figure Cost"]},
+    # The list follows the figure in place: nothing is read over the undo's confirmation.
+    {"name": "Ctrl+Z: the change undone, from the view", "keys": ["ctrl+z"], "wait": 1.0,
+     "heard": [r"notification Undid Apply Suggestion, cost 4\.75"], "not_heard": [r"gives"]},
+    {"name": "Escape: back to the window, where the focus was", "keys": ["Escape"], "wait": 1.0,
+     "heard": [r"TLR Figure Cost Calculator frame", r"Clear push button"]},
 ]
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
@@ -301,8 +324,14 @@ class Walk:
             time.sleep(3)
             marks = self.walk()
             # Orca writes its log in blocks: a clean stop (which the terminate signal is)
-            # writes out the rest.
+            # writes out the rest. It heeds the signal only once an event wakes it: after a
+            # last step that leaves nothing moving (the tuning view's, back in the window) it
+            # waited out the 20 seconds below, its log's last block lost. A key wakes it.
             orca.send_signal(signal.SIGTERM)
+            try:
+                orca.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                self.xdotool("key", "shift")
             try:
                 orca.wait(timeout=20)
             except subprocess.TimeoutExpired:
