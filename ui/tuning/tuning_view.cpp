@@ -26,6 +26,7 @@
 #include "heat_table.h"
 #include "reader_focus.h"
 #include "tuning_keys.h"
+#include "view_placement.h"
 
 namespace figcalc::ui {
 namespace {
@@ -520,41 +521,18 @@ void TuningView::PlaceBesideOwner() {
     adjustSize();
     const QScreen* screen = owner_->screen();
     if (screen == nullptr) return;
-    const QRect available = screen->availableGeometry();
     const QRect owner = owner_->frameGeometry();
     // The frame the window manager adds is not known before the window is shown; the owner's
     // is the best guess of it.
     const QSize frame = size() + (owner.size() - owner_->size());
-    // Beside the calculator, right, left, below or above, or in a corner of the screen, kept
-    // on the screen: the first place that leaves the calculator in sight, or else the one
-    // that hides least of it.
-    const int gap = kBesideGap;
-    const QPoint places[] = {
-        {owner.right() + 1 + gap, owner.top()},
-        {owner.left() - gap - frame.width(), owner.top()},
-        {owner.left(), owner.bottom() + 1 + gap},
-        {owner.left(), owner.top() - gap - frame.height()},
-        available.topLeft(),
-        available.topRight(),
-        available.bottomLeft(),
-        available.bottomRight(),
-    };
-    QRect best;
-    qint64 bestHidden = -1;
-    for (const QPoint& place : places) {
-        QRect shown(place, frame);
-        shown.moveLeft(std::clamp(shown.left(), available.left(),
-                                  std::max(available.left(), available.right() - frame.width())));
-        shown.moveTop(std::clamp(shown.top(), available.top(),
-                                 std::max(available.top(), available.bottom() - frame.height())));
-        const QRect hidden = shown.intersected(owner);
-        const qint64 area = hidden.isEmpty() ? 0 : qint64{hidden.width()} * hidden.height();
-        if (bestHidden < 0 || area < bestHidden) {  // the earlier of two as good
-            best = shown;
-            bestHidden = area;
-        }
-    }
-    move(best.topLeft());
+    const QPoint frameTopLeft = owner_->geometry().topLeft() - owner.topLeft();
+    const ViewPlacement place =
+        PlaceViewBeside(screen->availableGeometry(), owner, frame, kBesideGap);
+    if (place.owner != owner.topLeft()) owner_->move(place.owner);
+    // By the view's own geometry, without its frame: before the view is first shown the
+    // toolkit does not know its frame either, and took a frame's place as the view's own, so
+    // that its title bar covered the calculator's lower edge (openbox on X11).
+    setGeometry(QRect(place.view + frameTopLeft, size()));
 }
 
 }  // namespace figcalc::ui

@@ -89,9 +89,12 @@ STEPS = [
     # The typed figure was never saved: Clear asks first, as a desktop editor does.
     {"name": "Return on Clear: the question for a figure never saved", "keys": ["shift+Tab", "Return"],
      "wait": 1.5, "heard": [r"Clear push button", r"Save the figure before clearing it\?"]},
-    {"name": "Clear without Saving", "keys": ["Tab", "Return"], "wait": 1.5,
-     "heard": [r"Clear without Saving push button", r"notification Cleared"],
-     "not_heard": [r"notification Figure Cost"]},
+    # Two steps: with Return 0.35 s after Tab, a loaded machine's Orca had not yet said the
+    # button when the question closed, and then never said it.
+    {"name": "Tab: Clear without Saving", "keys": ["Tab"], "wait": 1.0,
+     "heard": [r"Clear without Saving push button"]},
+    {"name": "Return: cleared", "keys": ["Return"], "wait": 1.5,
+     "heard": [r"notification Cleared"], "not_heard": [r"notification Figure Cost"]},
     {"name": "the window's menu by keyboard: Undo named by its step",
      "keys": ["ctrl+shift+m"] + ["Down"] * 5, "wait": 1.0,
      "heard": [r"Copy Figure.*Ctrl\+Alt\+C", r"Undo Clear.*Ctrl\+Z"]},
