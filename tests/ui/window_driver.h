@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -58,6 +60,22 @@ inline void TurnWheel(QWidget* target, bool towardsUser = true) {
                       QPoint(0, towardsUser ? -120 : 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+// The parts of the item views under `root` (viewports, headers, corner buttons) that a
+// reader's bridge cannot place among their parent's children, by class name: each is asked
+// where it sits when it sends the bridge an event.
+inline QStringList UnplacedItemViewParts(const QWidget& root) {
+    QStringList unplaced;
+    for (QAbstractItemView* view : root.findChildren<QAbstractItemView*>()) {
+        for (QWidget* part : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
+            QAccessibleInterface* parent = reader->parent();
+            if (parent != nullptr && parent->indexOfChild(reader) < 0)
+                unplaced.append(QLatin1String(part->metaObject()->className()));
+        }
+    }
+    return unplaced;
 }
 
 // Another program's window, which takes the activation as a click on it would under a window

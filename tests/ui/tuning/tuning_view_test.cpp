@@ -37,6 +37,7 @@ using figcalc::ui::testing_support::AccessibilityEvents;
 using figcalc::ui::testing_support::FromUtf8;
 using figcalc::ui::testing_support::SaveQuestionAnswer;
 using figcalc::ui::testing_support::TuningDriver;
+using figcalc::ui::testing_support::UnplacedItemViewParts;
 
 namespace {
 
@@ -466,17 +467,7 @@ class TuningViewTest : public QObject {
     void everyPartOfTheViewsTablesAndListHasAPlace() {
         TuningDriver driver;
         driver.OpenView();
-        QStringList unplaced;
-        for (QAbstractItemView* view : driver.View()->findChildren<QAbstractItemView*>()) {
-            for (QWidget* part :
-                 view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
-                QAccessibleInterface* parent = reader->parent();
-                if (parent != nullptr && parent->indexOfChild(reader) < 0)
-                    unplaced.append(QLatin1String(part->metaObject()->className()));
-            }
-        }
-        QCOMPARE(unplaced, QStringList());
+        QCOMPARE(UnplacedItemViewParts(*driver.View()), QStringList());
     }
 
     void theViewWritesTheUsersDecimalSeparator() {

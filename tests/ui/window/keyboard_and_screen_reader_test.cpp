@@ -19,6 +19,7 @@
 #include "window_driver.h"
 
 using figcalc::ui::CostAnnouncer;
+using figcalc::ui::testing_support::UnplacedItemViewParts;
 using figcalc::ui::testing_support::WindowDriver;
 
 namespace {
@@ -299,19 +300,8 @@ class KeyboardAndScreenReaderTest : public QObject {
         driver.Press(Qt::Key_Space);  // into the list
         driver.Press(Qt::Key_F4);     // its popup open, then closed again
         driver.Press(Qt::Key_Escape);
-        const QList<QAbstractItemView*> views = driver.window().findChildren<QAbstractItemView*>();
-        QVERIFY(!views.isEmpty());
-        QStringList unplaced;
-        for (QAbstractItemView* view : views) {
-            for (QWidget* part :
-                 view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(part);
-                QAccessibleInterface* parent = reader->parent();
-                if (parent != nullptr && parent->indexOfChild(reader) < 0)
-                    unplaced.append(QLatin1String(part->metaObject()->className()));
-            }
-        }
-        QCOMPARE(unplaced, QStringList());
+        QVERIFY(!driver.window().findChildren<QAbstractItemView*>().isEmpty());
+        QCOMPARE(UnplacedItemViewParts(driver.window()), QStringList());
     }
 
     // A reader names a list by its label, reads its shown entry as its text (and so says
