@@ -79,7 +79,11 @@ ChangePricer::ChangePricer(const TuningFigure& figure) : figure_(figure) {
 }
 
 CostAmount ChangePricer::Price() const {
-    return reading_ ? FigureCost(*reading_) : FigureCost(FigureReading(dial_, figure_.options));
+    return reading_ ? FigureCost(*reading_) : PriceAfresh();
+}
+
+CostAmount ChangePricer::PriceAfresh() const {
+    return FigureCost(FigureReading(dial_, figure_.options));
 }
 
 CostAmount ChangePricer::WithCell(StatRow row, int click, const CellNumbers& changed) {
@@ -92,7 +96,7 @@ CostAmount ChangePricer::WithCell(StatRow row, int click, const CellNumbers& cha
         return cost;
     }
     cell = changed;
-    const CostAmount cost = FigureCost(FigureReading(dial_, figure_.options));
+    const CostAmount cost = PriceAfresh();
     cell = kept;
     return cost;
 }

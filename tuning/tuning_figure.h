@@ -86,7 +86,10 @@ class ChangePricer {
     CostAmount WithOption(FigureOption option, int position);
 
   private:
+    // The figure as it stands now: from the kept reading where there is one.
     CostAmount Price() const;
+    // From a reading made afresh of `dial_` and the options.
+    CostAmount PriceAfresh() const;
     CostAmount WithCell(StatRow row, int click, const CellNumbers& changed);
 
     // The figure, and its cells as the engine reads them; an option or a cell of `dial_` is
